@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Everything the engine asks of an embedded browser, and nothing more. Implementations: the
+// Qt WebEngine browser (window and headless runner) and a scripted fake for the engine's tests.
+// Document calls throw EngineError with a clear message when the page cannot answer them
+// (no document, no links collection, no form, no such control, a script error in the page).
+class Browser : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~Browser() override = default;
+
+    static constexpr int kReadyStateComplete = 4;
+
+    // Starts loading url and returns at once; the load goes on while events are processed.
+    virtual void Navigate(const QString &url) = 0;
+    // 4 once the page and its frames have loaded (or the load failed or was given up).
+    virtual int ReadyState() const = 0;
+    // The address of the page now shown; empty before any page.
+    virtual QString LocationURL() const = 0;
+    // true: the page shows no dialogs.
+    virtual void setSilent(bool silent) = 0;
+
+    // links.item(0 .. length-1) of the document as absolute addresses, in document order.
+    virtual QStringList links() = 0;
+    // forms.item(0).elements.item(name).value = value
+    virtual void setFormControlValue(const QString &name, const QString &value) = 0;
+    // forms.item(0).elements.item(name).click()
+    virtual void clickFormControl(const QString &name) = 0;
+    // The serialised document as decoded text; nullopt when the document cannot deliver it.
+    virtual std::optional<QString> pageSource() = 0;
+
+    virtual void GoHome() = 0;
+    virtual void GoBack() = 0;
+    virtual void GoForward() = 0;
+    virtual void Stop() = 0;
+    virtual void Refresh() = 0;
+    virtual void GoSearch() = 0;
+
+signals:
+    // Once per finished load (each frame and the page), with the loaded document's address.
+    void DocumentComplete(const QString &url);
+    // Before a download; a handler sets *cancel to true to refuse it.
+    void FileDownload(bool *cancel);
+    // Whenever ReadyState() may have changed: lets a wait sleep on events instead of polling.
+    void readyStateChanged();
+};

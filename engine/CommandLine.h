@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The parts of a command line: keyword "first":"second". There is no escape character.
+namespace CommandLine {
+
+// Everything after the first double quote, up to the next double quote.
+QString firstParameter(const QString &line);
+// After the first double quote: everything past the first ":" separator (or the first two
+// characters when there is none), up to the next double quote.
+QString secondParameter(const QString &line);
+
+} // namespace CommandLine
+
+// True when text is blanks, an optional sign, then decimal digits or a hexadecimal prefix
+// ($, x, X, 0x, 0X) and hexadecimal digits, with nothing after them, fitting in 32 bits.
+// When true and value is given, *value receives the number (hexadecimal up to FFFFFFFF
+// wraps to a negative value, as 32-bit arithmetic does).
+bool IsInteger(const QString &text, int *value = nullptr);

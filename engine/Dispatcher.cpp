@@ -1,0 +1,115 @@
+#include "Engine.h"
+
+#include "TextFold.h"
+
+namespace {
+
+enum class Command {
+    SurfToFollowUrlOnly, ExtractLinksToFollow, ExtractAllLinksToFollow, FollowAllLinksInFollow,
+    ExtractEMailsToResult, ExtractEMailLinkToResult, ExtractEMailTagToResult,
+    SearchTextInSourceToResult, SearchTextInSourceToFollow, SearchNoTextInSourceToFollow,
+    SearchNoTextInSourceToResult, FillTextInBrowser, ClickOnButtonInBrowser,
+    GetTextBetweenInSourceToResult, ExcludeTextInLink, OnlyTextInLink, ResetExcludeTextBox,
+    ResetOnlyTextBox, GenerateLinksToFollow, CheckIfWebsiteChangeToFollow,
+    CheckIfWebsiteChangeToResult, AddLinkToFollow, ResetFollowBox, MoveLastLineBeforeInResult,
+    ResetResultBox, RemoveLinesFromFileInResult, RemoveLinesFromFileCSInResult,
+    CheckDoubleLinesIn, CheckDoubleLinesCSIn, Wait, GenerateLinksToResult,
+};
+
+struct Keyword {
+    const char16_t *folded;  // the keyword with ASCII letters in lower case
+    Command command;
+};
+
+// The tests, in the order they are made on every line. GenerateLinksToResult comes last so
+// that the keywords before it keep their order and effects.
+const Keyword kKeywords[] = {
+    {u"surftofollowurlonly", Command::SurfToFollowUrlOnly},
+    {u"extractlinkstofollow", Command::ExtractLinksToFollow},
+    {u"extractalllinkstofollow", Command::ExtractAllLinksToFollow},
+    {u"followalllinksinfollow", Command::FollowAllLinksInFollow},
+    {u"extractemailstoresult", Command::ExtractEMailsToResult},
+    {u"extractemaillinktoresult", Command::ExtractEMailLinkToResult},
+    {u"extractemailtagtoresult", Command::ExtractEMailTagToResult},
+    {u"searchtextinsourcetoresult", Command::SearchTextInSourceToResult},
+    {u"searchtextinsourcetofollow", Command::SearchTextInSourceToFollow},
+    {u"searchnotextinsourcetofollow", Command::SearchNoTextInSourceToFollow},
+    {u"searchnotextinsourcetoresult", Command::SearchNoTextInSourceToResult},
+    {u"filltextinbrowser", Command::FillTextInBrowser},
+    {u"clickonbuttoninbrowser", Command::ClickOnButtonInBrowser},
+    {u"gettextbetweeninsourcetoresult", Command::GetTextBetweenInSourceToResult},
+    {u"excludetextinlink", Command::ExcludeTextInLink},
+    {u"onlytextinlink", Command::OnlyTextInLink},
+    {u"resetexcludetextbox", Command::ResetExcludeTextBox},
+    {u"resetonlytextbox", Command::ResetOnlyTextBox},
+    {u"generatelinkstofollow", Command::GenerateLinksToFollow},
+    {u"checkifwebsitechangetofollow", Command::CheckIfWebsiteChangeToFollow},
+    {u"checkifwebsitechangetoresult", Command::CheckIfWebsiteChangeToResult},
+    {u"addlinktofollow", Command::AddLinkToFollow},
+    {u"resetfollowbox", Command::ResetFollowBox},
+    {u"movelastlinebeforeinresult", Command::MoveLastLineBeforeInResult},
+    {u"resetresultbox", Command::ResetResultBox},
+    {u"removelinesfromfileinresult", Command::RemoveLinesFromFileInResult},
+    {u"removelinesfromfilecsinresult", Command::RemoveLinesFromFileCSInResult},
+    {u"checkdoublelinesin", Command::CheckDoubleLinesIn},
+    {u"checkdoublelinescsin", Command::CheckDoubleLinesCSIn},
+    {u"wait", Command::Wait},
+    {u"generatelinkstoresult", Command::GenerateLinksToResult},
+};
+
+} // namespace
+
+void Engine::CommandsMaker(int LineFrom, int LineTo)
+{
+    for (int line = LineFrom; line <= LineTo; ++line) {
+        for (const Keyword &k : kKeywords) {
+            // Read afresh for every test: a handler may have rewritten the line.
+            if (!asciiFold(m_boxes.script.line(line)).contains(QStringView(k.folded)))
+                continue;
+            switch (k.command) {
+            case Command::SurfToFollowUrlOnly: VisitUrl(GetFirstParameter(line)); break;
+            case Command::ExtractLinksToFollow: ExtractLinksToFollow(); break;
+            case Command::ExtractAllLinksToFollow: ExtractAllLinksToFollow(); break;
+            case Command::FollowAllLinksInFollow: FollowAllLinksInFollow(GetFirstParameter(line), line); break;
+            case Command::ExtractEMailsToResult: ExtractEMails(0); break;
+            case Command::ExtractEMailLinkToResult: ExtractEMails(1); break;
+            case Command::ExtractEMailTagToResult: ExtractEMails(2); break;
+            case Command::SearchTextInSourceToResult:
+                SearchTextInSource(GetFirstParameter(line), true, m_boxes.result); break;
+            case Command::SearchTextInSourceToFollow:
+                SearchTextInSource(GetFirstParameter(line), true, m_boxes.follow); break;
+            case Command::SearchNoTextInSourceToFollow:
+                SearchTextInSource(GetFirstParameter(line), false, m_boxes.follow); break;
+            case Command::SearchNoTextInSourceToResult:
+                SearchTextInSource(GetFirstParameter(line), false, m_boxes.result); break;
+            case Command::FillTextInBrowser:
+                FillTextInBrowser(GetFirstParameter(line), GetSecondParameter(line)); break;
+            case Command::ClickOnButtonInBrowser: ClickOnButtonInBrowser(GetFirstParameter(line)); break;
+            case Command::GetTextBetweenInSourceToResult:
+                GetTextBetweenInSourceToResult(GetFirstParameter(line), GetSecondParameter(line)); break;
+            case Command::ExcludeTextInLink: m_boxes.exclude.append(GetFirstParameter(line)); break;
+            case Command::OnlyTextInLink: m_boxes.only.append(GetFirstParameter(line)); break;
+            case Command::ResetExcludeTextBox: m_boxes.exclude.clear(); break;
+            case Command::ResetOnlyTextBox: m_boxes.only.clear(); break;
+            case Command::GenerateLinksToFollow: GenerateLinksToFollow(GetFirstParameter(line)); break;
+            case Command::CheckIfWebsiteChangeToFollow:
+            case Command::CheckIfWebsiteChangeToResult: {
+                const QString url = GetFirstParameter(line);
+                if (CheckWebsiteChange(url, GetSecondParameter(line), line))
+                    (k.command == Command::CheckIfWebsiteChangeToFollow ? m_boxes.follow : m_boxes.result).append(url);
+                break;
+            }
+            case Command::AddLinkToFollow: m_boxes.follow.append(GetFirstParameter(line)); break;
+            case Command::ResetFollowBox: m_boxes.follow.clear(); break;
+            case Command::MoveLastLineBeforeInResult: MoveLastLineBeforeInResult(GetFirstParameter(line)); break;
+            case Command::ResetResultBox: m_boxes.result.clear(); break;
+            case Command::RemoveLinesFromFileInResult: RemoveLinesFromFileInResult(GetFirstParameter(line), false); break;
+            case Command::RemoveLinesFromFileCSInResult: RemoveLinesFromFileInResult(GetFirstParameter(line), true); break;
+            case Command::CheckDoubleLinesIn: CheckDoubleLinesIn(GetFirstParameter(line), false); break;
+            case Command::CheckDoubleLinesCSIn: CheckDoubleLinesIn(GetFirstParameter(line), true); break;
+            case Command::Wait: Wait(GetFirstParameter(line)); break;
+            case Command::GenerateLinksToResult: GenerateLinksToResult(GetFirstParameter(line)); break;
+            }
+        }
+    }
+}

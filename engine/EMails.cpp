@@ -1,0 +1,21 @@
+#include "Engine.h"
+
+#include "TextFold.h"
+
+void Engine::ExtractEMails(int mode)
+{
+    const QStringList links = m_browser.links();
+    for (QString link : links) {
+        if (!asciiFold(link).contains(u"mailto:"))
+            continue;
+        if (mode == 0 || mode == 2)
+            link.remove(0, 7);
+        if (mode == 0) {
+            const qsizetype q = link.indexOf(u'?');
+            if (q >= 0)
+                link.truncate(q);
+            link.replace(u',', QStringLiteral("\r\n"));
+        }
+        m_boxes.result.append(link);
+    }
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "AddressBox.h"
+#include "Box.h"
+#include "Browser.h"
+#include "CounterFields.h"
+
+#include <QObject>
+#include <QString>
+
+// The ten boxes a run works on. The window passes its widget-bound boxes for the visible ones;
+// the headless runner and the tests pass memory boxes.
+struct EngineBoxes {
+    Box &script;      // RichEdit1
+    Box &follow;      // RichEdit2
+    Box &result;      // RichEdit4
+    Box &exclude;     // RichEdit5
+    Box &only;        // RichEdit6
+    Box &history;     // RichEdit3
+    Box &visited;     // Memo1, best an IndexedBox: IsVisited asks it for every URL
+    Box &deepLinks;   // Memo2
+    Box &search;      // Memo3
+    Box &sourceView;  // RichEdit7
+};
+
+// The crawl engine: runs a script box line by line against a browser. One object per window
+// (or headless run); it owns nothing but references and the stop flag. Commands throw
+// EngineError, which leaves the run at once and keeps whatever the boxes hold.
+class Engine : public QObject {
+    Q_OBJECT
+public:
+    Engine(const EngineBoxes &boxes, AddressBox &address, Browser &browser, QObject *parent = nullptr);
+
+    // --- run control -----------------------------------------------------------------------
+    // Runs the whole script, then tidies the visited, follow and result boxes. Throws the
+    // first command error (the tidy is then skipped). May be called again during a run.
+    void Start();
+    // Asks the run to end at its next test (before the next line or the next block URL).
+    void Stop();
+    // Runs script lines LineFrom..LineTo, every keyword test on each line read afresh.
+    void CommandsMaker(int LineFrom, int LineTo);
+
+    bool StopRequested = false;
+    int runDepth() const { return m_runDepth; }
+    // Ends every wait for a page at once (the program is shutting down).
+    void requestShutdown();
+    bool shuttingDown() const { return m_shuttingDown; }
+
+    // --- command lines (commandline.cpp) ---------------------------------------------------
+    QString GetFirstParameter(int line) const;
+    QString GetSecondParameter(int line) const;
+    bool IsVisited(const QString &url) const;
+
+    // --- page visits (pagevisit.cpp) --------------------------------------------------------
+    void VisitUrl(const QString &url);
+    bool urlAllowed(const QString &url) const;  // the exclude and only-in tests
+
+    // --- links and page source (links.cpp) ----------------------------------------------------
+    void ExtractLinksToFollow();
+    void ExtractAllLinksToFollow();
+    void CollectDeepLinks();
+    void AppendPageSource(Box &box);
+
+    // --- follow-all block (followall.cpp) ---------------------------------------------------
+    void FollowAllLinksInFollow(const QString &depthText, int startLine);
+
+    // --- e-mails (emails.cpp) ----------------------------------------------------------------
+    void ExtractEMails(int mode);
+
+    // --- source search (sourcesearch.cpp) ----------------------------------------------------
+    bool SourceContains(const QString &text);
+    void SearchTextInSource(const QString &text, bool wantFound, Box &target);
+    void GetTextBetweenInSourceToResult(const QString &startText, const QString &endText);
+
+    // --- forms (forms.cpp) ---------------------------------------------------------------------
+    void FillTextInBrowser(const QString &name, const QString &text);
+    void ClickOnButtonInBrowser(const QString &name);
+
+    // --- change detection (changedetection.cpp) ---------------------------------------------
+    bool CheckWebsiteChange(const QString &url, const QString &storedChecksum, int lineIndex);
+    QString pageChecksum() const;  // of the source view's joined lines
+
+    // --- counters (counters.cpp) ---------------------------------------------------------------
+    void GenerateCounter(int ToField, const CounterFields &fields);
+    void GenerateLinksToFollow(const QString &parameter);
+    void GenerateLinksToResult(const QString &parameter);
+
+    // --- box maintenance (boxcommands.cpp) ----------------------------------------------------
+    void MoveLastLineBeforeInResult(const QString &separator);
+    void RemoveLinesFromFileInResult(const QString &fileName, bool caseSignificant);
+    void CheckDoubleLinesIn(const QString &boxName, bool foldCase);
+    void Wait(const QString &milliseconds);
+    Box *boxByName(const QString &name) const;  // "result", "follow", "exclude", "only"
+
+    const EngineBoxes &boxes() const { return m_boxes; }
+    Browser &browser() const { return m_browser; }
+    AddressBox &addressBox() const { return m_address; }
+
+signals:
+    void runStarted();
+    void runFinished();             // after the tidy of a run that ended normally or by Stop
+    void lineStarted(int line);     // top-level run loop only
+    void pageVisited(const QString &url);  // after each recorded visit
+    void shutdownRequested();       // ends every wait at once
+
+private:
+    void onDocumentComplete(const QString &url);
+    void onFileDownload(bool *cancel);
+    void waitForPage();
+    void record(const QString &url);
+    void walkLinks(Box &target, bool skipScriptAndMail);
+
+    EngineBoxes m_boxes;
+    AddressBox &m_address;
+    Browser &m_browser;
+    int m_runDepth = 0;
+    bool m_shuttingDown = false;
+};

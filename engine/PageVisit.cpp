@@ -1,0 +1,78 @@
+#include "Engine.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <exception>
+
+bool Engine::urlAllowed(const QString &url) const
+{
+    const int excludes = m_boxes.exclude.count();
+    for (int i = 0; i < excludes; ++i) {
+        const QString text = m_boxes.exclude.line(i);
+        if (!text.isEmpty() && url.contains(text))
+            return false;
+    }
+    const int onlys = m_boxes.only.count();
+    for (int i = 0; i < onlys; ++i) {
+        const QString text = m_boxes.only.line(i);
+        if (text.isEmpty() || !url.contains(text))
+            return false;
+    }
+    return true;
+}
+
+void Engine::VisitUrl(const QString &url)
+{
+    if (!urlAllowed(url))
+        return;
+    m_address.enableFollow();
+    m_browser.setSilent(true);
+
+    std::exception_ptr navigateError;
+    try {
+        m_browser.Navigate(url);
+    } catch (...) {
+        navigateError = std::current_exception();
+    }
+    waitForPage();
+    if (navigateError)
+        std::rethrow_exception(navigateError);
+
+    record(url);
+    m_address.setText(m_browser.LocationURL());
+    emit pageVisited(url);
+}
+
+// Sleeps on events until the page is complete: timers, browser events and user input are
+// served meanwhile, and nothing spins.
+void Engine::waitForPage()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    while (m_browser.ReadyState() != Browser::kReadyStateComplete && !m_shuttingDown) {
+        QEventLoop loop;
+        QObject::connect(&m_browser, &Browser::readyStateChanged, &loop, &QEventLoop::quit);
+        QObject::connect(this, &Engine::shutdownRequested, &loop, &QEventLoop::quit);
+        // The state may have changed while the connection was made.
+        if (m_browser.ReadyState() == Browser::kReadyStateComplete || m_shuttingDown)
+            break;
+        loop.exec();
+    }
+}
+
+void Engine::record(const QString &url)
+{
+    m_boxes.visited.append(url);
+    m_boxes.history.append(url);
+}
+
+void Engine::onDocumentComplete(const QString &url)
+{
+    record(url);
+    m_address.setText(m_browser.LocationURL());
+}
+
+void Engine::onFileDownload(bool *cancel)
+{
+    if (cancel)
+        *cancel = true;
+}

@@ -1,0 +1,54 @@
+#include "Engine.h"
+
+#include "TextFold.h"
+
+namespace {
+// Index of the first source line that contains text (ASCII-folded), or -1.
+int firstLineContaining(const Box &box, const QString &text)
+{
+    if (text.isEmpty())
+        return -1;
+    const QString needle = asciiFold(text);
+    const int n = box.count();
+    for (int i = 0; i < n; ++i)
+        if (asciiFold(box.line(i)).contains(needle))
+            return i;
+    return -1;
+}
+} // namespace
+
+bool Engine::SourceContains(const QString &text)
+{
+    m_boxes.search.clear();
+    AppendPageSource(m_boxes.search);
+    return firstLineContaining(m_boxes.search, text) >= 0;
+}
+
+void Engine::SearchTextInSource(const QString &text, bool wantFound, Box &target)
+{
+    if (SourceContains(text) == wantFound)
+        target.append(m_browser.LocationURL());
+}
+
+// Appends the text between the end of the first A and the first B after it, on the first
+// source line that holds A, followed by " - " and the page's address. Nothing when that
+// line's first B does not come after its first A.
+void Engine::GetTextBetweenInSourceToResult(const QString &startText, const QString &endText)
+{
+    m_boxes.search.clear();
+    AppendPageSource(m_boxes.search);
+    const int lineIndex = firstLineContaining(m_boxes.search, startText);
+    if (lineIndex < 0 || endText.isEmpty())
+        return;
+    const QString line = m_boxes.search.line(lineIndex);
+    const QString folded = asciiFold(line);
+    const qsizetype p1 = folded.indexOf(asciiFold(startText));
+    const qsizetype p2 = folded.indexOf(asciiFold(endText));
+    if (p2 < 0 || p1 >= p2)
+        return;
+    const qsizetype from = p1 + startText.size();
+    const qsizetype to = folded.indexOf(asciiFold(endText), from);
+    if (to < 0)  // the first B overlaps the end of A and no B follows it
+        return;
+    m_boxes.result.append(line.mid(from, to - from) + QStringLiteral(" - ") + m_browser.LocationURL());
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Reading of script and list files: a byte-order mark selects UTF-8, UTF-16 LE or UTF-16 BE;
+// without one the bytes are UTF-8 when valid, else Windows-1252. CR LF, CR and LF end a line;
+// a final line break adds no empty line.
+namespace TextFile {
+
+// Decodes bytes by the rules above.
+QString decode(const QByteArray &bytes);
+
+// Splits text into lines at CR LF, CR and LF; a final break adds no line, empty text gives none.
+QStringList splitLines(const QString &text);
+
+// Reads and splits a file; throws EngineError naming the file when it cannot be opened or read.
+QStringList readLines(const QString &path);
+
+// Writes bytes through a temporary file and a rename, so a crash never leaves half a file.
+// Throws EngineError naming the file when it cannot be written.
+void writeAtomically(const QString &path, const QByteArray &bytes);
+
+} // namespace TextFile

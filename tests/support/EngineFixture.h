@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Engine.h"
+#include "FakeBrowser.h"
+
+// The ten boxes, the address box, a fake browser and an engine over them.
+struct EngineFixture {
+    explicit EngineFixture(qsizetype capacity = MemoryBox::kDefaultCapacity)
+        : script(capacity), follow(capacity), result(capacity), exclude(capacity), only(capacity),
+          history(capacity), visited(0), deepLinks(0), search(0), sourceView(capacity),
+          engine(EngineBoxes{script, follow, result, exclude, only, history, visited, deepLinks, search, sourceView},
+                 address, browser)
+    {
+    }
+
+    void setScript(const QStringList &lines) { script.setLines(lines); }
+    // A page with links; its source lists them as anchors unless given.
+    FakePage &page(const QString &url, const QStringList &links = {})
+    {
+        FakePage &p = browser.pages[url];
+        p.links = links;
+        if (!p.source) {
+            QString src = QStringLiteral("<html><body>\n");
+            for (const QString &l : links)
+                src += QStringLiteral("<a href=\"%1\">x</a>\n").arg(l);
+            src += QStringLiteral("</body></html>\n");
+            p.source = src;
+        }
+        return p;
+    }
+
+    MemoryBox script, follow, result, exclude, only, history;
+    IndexedBox visited;
+    MemoryBox deepLinks, search, sourceView;
+    MemoryAddressBox address;
+    FakeBrowser browser;
+    Engine engine;
+};
