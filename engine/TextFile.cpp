@@ -90,7 +90,11 @@ QStringList readLines(const QString &path)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw EngineError(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
-    return splitLines(decode(bytes));
+    QStringList lines = splitLines(decode(bytes));
+    // A file that holds nothing but a line break has no line to offer.
+    if (lines.size() == 1 && lines.first().isEmpty())
+        lines.clear();
+    return lines;
 }
 
 void writeAtomically(const QString &path, const QByteArray &bytes)

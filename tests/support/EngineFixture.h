@@ -5,8 +5,9 @@
 
 // The ten boxes, the address box, a fake browser and an engine over them.
 struct EngineFixture {
+    // capacity applies to every visible box but the script box.
     explicit EngineFixture(qsizetype capacity = MemoryBox::kDefaultCapacity)
-        : script(capacity), follow(capacity), result(capacity), exclude(capacity), only(capacity),
+        : script(), follow(capacity), result(capacity), exclude(capacity), only(capacity),
           history(capacity), visited(0), deepLinks(0), search(0), sourceView(capacity),
           engine(EngineBoxes{script, follow, result, exclude, only, history, visited, deepLinks, search, sourceView},
                  address, browser)

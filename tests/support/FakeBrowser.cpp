@@ -40,6 +40,8 @@ void FakeBrowser::complete(const QString &requested, int generation)
             break;
         url = it->redirectTo;
     }
+    if (pages.value(url).hangs)
+        return;
     m_location = url;
     m_hasDocument = true;
     m_readyState = 4;

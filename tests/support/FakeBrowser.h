@@ -26,6 +26,7 @@ struct FakePage {
     QStringList frames;             // addresses of frames completing before the page
     bool noLinksCollection = false; // the document offers no links collection
     bool download = false;          // the address is a download: no page loads
+    bool hangs = false;             // the load never finishes
 };
 
 class FakeBrowser : public Browser {

@@ -1,0 +1,155 @@
+#include "EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Block lines record the page they ran on: SearchNoTextInSourceToResult of a text no page
+// holds appends the shown address every time.
+const QString kRecordPage = QStringLiteral("SearchNoTextInSourceToResult \"no page holds this\"");
+
+class FollowAll : public ::testing::Test {
+protected:
+    // A chain or tree of pages: each entry is a page and its links.
+    void site(const QList<QPair<QString, QStringList>> &pages)
+    {
+        for (const auto &[url, links] : pages)
+            f.page(url, links);
+    }
+    EngineFixture f;
+};
+
+TEST_F(FollowAll, DepthZeroVisitsTheFollowPageAndItsLinksThenRerunsTheBlockAtTopLevel)
+{
+    site({{"http://h/S", {"http://h/A", "http://h/B", "http://h/C"}}});
+    f.follow.setLines({"http://h/S"});
+    f.setScript({"FollowAllLinksInFollow \"0\"", kRecordPage, "FollowAllLinksInFollowEnd"});
+    f.engine.CommandsMaker(0, 2);  // the run loop without the end-of-run tidy
+    EXPECT_EQ(f.browser.navigations, (QStringList{"http://h/S", "http://h/A", "http://h/B", "http://h/C"}));
+    EXPECT_EQ(f.result.lines(), (QStringList{"http://h/S", "http://h/A", "http://h/B", "http://h/C", "http://h/C"}));
+}
+
+TEST_F(FollowAll, DepthDecidesHowManyLinkLevelsAreWalked)
+{
+    site({{"http://h/S", {"http://h/A"}}, {"http://h/A", {"http://h/B"}}, {"http://h/B", {"http://h/C"}},
+          {"http://h/C", {"http://h/D"}}});
+    const struct {
+        const char *depth;
+        QStringList visits;
+        int deepLinks;
+    } cases[] = {
+        {"-1", {"http://h/S"}, 1},
+        {"0", {"http://h/S", "http://h/A"}, 2},
+        {"1", {"http://h/S", "http://h/A", "http://h/B"}, 3},
+        {"$2", {"http://h/S", "http://h/A", "http://h/B", "http://h/C"}, 4},
+        {"999999999", {"http://h/S", "http://h/A", "http://h/B", "http://h/C", "http://h/D"}, 4},
+    };
+    for (const auto &c : cases) {
+        f.browser.navigations.clear();
+        f.visited.clear();
+        f.follow.setLines({"http://h/S"});
+        f.setScript({QString("FollowAllLinksInFollow \"%1\"").arg(c.depth), "FollowAllLinksInFollowEnd"});
+        f.engine.CommandsMaker(0, 0);
+        EXPECT_EQ(f.browser.navigations, c.visits) << c.depth;
+        EXPECT_EQ(f.deepLinks.count(), c.deepLinks) << c.depth;
+    }
+}
+
+TEST_F(FollowAll, AUrlAlreadyVisitedIsSkippedWhateverItsCase)
+{
+    site({{"http://h/S", {}}});
+    f.follow.setLines({"http://h/S", "HTTP://h/S", "http://h/S"});
+    f.setScript({"FollowAllLinksInFollow \"0\"", kRecordPage, "FollowAllLinksInFollowEnd"});
+    f.engine.CommandsMaker(0, 0);
+    EXPECT_EQ(f.browser.navigations, QStringList{"http://h/S"});
+}
+
+TEST_F(FollowAll, ARejectedUrlRerunsTheBlockOnThePageStillShown)
+{
+    site({{"http://h/S", {"http://h/A"}}});
+    f.exclude.setLines({"nope"});
+    f.follow.setLines({"http://h/S", "http://h/nope"});
+    f.setScript({"FollowAllLinksInFollow \"-1\"", kRecordPage, "FollowAllLinksInFollowEnd"});
+    f.engine.CommandsMaker(0, 0);
+    EXPECT_EQ(f.browser.navigations, QStringList{"http://h/S"});
+    EXPECT_EQ(f.result.lines(), (QStringList{"http://h/S", "http://h/S"}));
+    EXPECT_EQ(f.deepLinks.lines(), (QStringList{"http://h/A", "http://h/A"}));
+}
+
+TEST_F(FollowAll, StopEndsTheBlockAfterThePageInProgressAndTheRunBeforeTheNextLine)
+{
+    site({{"http://h/S", {"http://h/A", "http://h/B", "http://h/C"}}});
+    f.browser.onLoad = [&](const QString &url) {
+        if (url == "http://h/A")
+            f.engine.Stop();
+    };
+    f.follow.setLines({"http://h/S", "http://h/T"});
+    f.setScript({"FollowAllLinksInFollow \"0\"", kRecordPage, "FollowAllLinksInFollowEnd", "AddLinkToFollow \"after\""});
+    f.engine.Start();
+    EXPECT_EQ(f.browser.navigations, (QStringList{"http://h/S", "http://h/A"}));
+    EXPECT_EQ(f.result.lines(), (QStringList{"http://h/S", "http://h/A"}));
+    EXPECT_EQ(f.follow.lines(), (QStringList{"http://h/S", "http://h/T"}));
+}
+
+TEST_F(FollowAll, WithoutAProperEndLinePagesAreVisitedButNoBlockLineRuns)
+{
+    for (const QString &end : {QString("FollowAllLinksInFollowEnd \"x\""), QString("FollowAllLinksInFollowEnd "),
+                               QString(" FollowAllLinksInFollowEnd"), QString()}) {
+        EngineFixture g;
+        g.page("http://h/S", {"http://h/A"});
+        g.page("http://h/T");
+        g.follow.setLines({"http://h/S", "http://h/T"});
+        g.setScript({"FollowAllLinksInFollow \"-1\"", kRecordPage, end});
+        g.engine.CommandsMaker(0, 2);
+        EXPECT_EQ(g.browser.navigations, (QStringList{"http://h/S", "http://h/T"})) << end.toStdString();
+        EXPECT_EQ(g.result.lines(), QStringList{"http://h/T"}) << end.toStdString();  // top level only
+        EXPECT_EQ(g.deepLinks.lines(), QStringList{"http://h/A"});
+    }
+}
+
+TEST_F(FollowAll, TheEndLineIsFoundWhateverItsLetterCase)
+{
+    site({{"http://h/S", {}}});
+    f.follow.setLines({"http://h/S"});
+    f.setScript({"FollowAllLinksInFollow \"0\"", kRecordPage, "followalllinksinfollowEND"});
+    f.engine.CommandsMaker(0, 0);
+    EXPECT_EQ(f.result.lines(), QStringList{"http://h/S"});
+}
+
+TEST_F(FollowAll, ANonIntegerDepthDoesNothingNotEvenEmptyingTheDeepLinks)
+{
+    f.deepLinks.setLines({"old"});
+    f.follow.setLines({"http://h/S"});
+    for (const char *depth : {"x", "", "1.5", "2 "}) {
+        f.setScript({QString("FollowAllLinksInFollow \"%1\"").arg(depth), "FollowAllLinksInFollowEnd"});
+        f.engine.CommandsMaker(0, 0);
+    }
+    EXPECT_TRUE(f.browser.navigations.isEmpty());
+    EXPECT_EQ(f.deepLinks.lines(), QStringList{"old"});
+}
+
+TEST_F(FollowAll, TheDeepLinkBufferIsSharedByAllFollowUrlsOfTheBlock)
+{
+    // B, collected by S's last pass but not visited, is walked by T's first pass.
+    site({{"http://h/S", {"http://h/A"}}, {"http://h/A", {"http://h/B"}}, {"http://h/T", {}}});
+    f.follow.setLines({"http://h/S", "http://h/T"});
+    f.setScript({"FollowAllLinksInFollow \"0\"", "FollowAllLinksInFollowEnd"});
+    f.engine.CommandsMaker(0, 0);
+    EXPECT_EQ(f.browser.navigations, (QStringList{"http://h/S", "http://h/A", "http://h/T", "http://h/B"}));
+}
+
+TEST_F(FollowAll, ANestedBlockEmptiesTheSameDeepLinksAndWalksTheFollowBoxAgain)
+{
+    site({{"http://h/S", {"http://h/A"}}, {"http://h/A", {}}, {"http://h/T", {}}});
+    f.follow.setLines({"http://h/S"});
+    f.setScript({"FollowAllLinksInFollow \"0\"", kRecordPage, "AddLinkToFollow \"http://h/T\"",
+                 "FollowAllLinksInFollow \"-1\"", "FollowAllLinksInFollowEnd"});
+    f.engine.CommandsMaker(0, 0);
+    // On S the block adds T; the inner block empties the deep links and visits T (its own
+    // block is just the end line), so the outer pass finds nothing left and A is never visited.
+    EXPECT_EQ(f.browser.navigations, (QStringList{"http://h/S", "http://h/T"}));
+    EXPECT_EQ(f.result.lines(), QStringList{"http://h/S"});
+    EXPECT_EQ(f.deepLinks.count(), 0);
+}
+
+} // namespace
