@@ -1,0 +1,175 @@
+#pragma once
+
+#include "Box.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class Browser;
+class ComboAddressBox;
+class CounterPanel;
+class Engine;
+class FileDialogs;
+class MessagePresenter;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QToolButton;
+class RunStatus;
+class TextEditBox;
+class UrlOpener;
+
+// Gleanor's main window Form1: the tool bar that starts and stops a run, the column of work
+// boxes, the embedded browser with its buttons and address box, the history box and the menus.
+// It owns every box of the engine: the visible ones are its text widgets.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // browserView shows `browser` (a QWebEngineView in the program); it becomes WebBrowser1.
+    MainWindow(Browser &browser, QWidget *browserView, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    static QString caption();
+
+    Engine &engine() const { return *m_engine; }
+    Browser &browser() const { return m_browser; }
+    Box &scriptBox() const;
+    Box &followBox() const;
+    Box &resultBox() const;
+    Box &excludeBox() const;
+    Box &onlyBox() const;
+    Box &historyBox() const;
+    Box &sourceViewBox() const;
+    Box &visitedBuffer() const { return *m_visited; }
+    ComboAddressBox &addressBox() const { return *m_address; }
+    CounterPanel &counterPanel() const { return *m_counterPanel; }
+
+    // Appends the counter panel's numbered lines to the follow box (1) or the result box (2);
+    // a full box ends it with its message shown, keeping the lines appended so far.
+    void GenerateCounter(int ToField);
+    void CommandsMaker(int LineFrom, int LineTo);
+
+    QString currentScriptName() const { return m_currentScriptName; }
+    bool sourceViewShown() const { return m_sourceViewShown; }
+    QString statusText() const;
+
+    // The most characters each visible box holds (0: no limit).
+    void setBoxCapacity(qsizetype capacity);
+    // Replace the standard dialogs, message boxes and desktop browser (tests script them).
+    // The window does not take ownership.
+    void setFileDialogs(FileDialogs *dialogs);
+    void setMessagePresenter(MessagePresenter *messages);
+    void setUrlOpener(UrlOpener *opener);
+
+signals:
+    // Hooks for the windows that open from here; each is shown modally by whoever listens.
+    void mailWizardRequested();     // ToolButton3 and "Mail Wizard"
+    void commandWizardRequested();  // right mouse button released over the script box
+    void articleToolsRequested();   // "Article and text tools"
+    void keywordToolRequested();    // "Keyword tool"
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // --- construction (MainWindowLayout.cpp) ---
+    void buildToolBar();
+    void buildStatusBar();
+    QWidget *buildLeftColumn();
+    QWidget *buildBrowserArea(QWidget *browserView);
+    QWidget *buildPicturePanel();
+    void buildPopupMenus();
+    void buildMainMenu();  // MainWindowMenus.cpp
+
+    // Runs an action; an error it raises is shown with its message and the window goes on.
+    // onError runs before the message is shown. Returns false after an error.
+    bool guarded(const std::function<void()> &action, const std::function<void()> &onError = {});
+    void showError(const QString &message);
+
+    // --- run control (MainWindow.cpp) ---
+    void ToolButton1Click();
+    void ToolButton2Click();
+    void ToolButton3Click();
+
+    // --- browser buttons and box buttons (MainWindowBrowser.cpp) ---
+    void navigateAndShow(void (Browser::*operation)());
+    void BitBtn3Click();
+    void BitBtn4Click();
+    void BitBtn5Click();
+    void BitBtn6Click();
+    void BitBtn7Click();
+    void BitBtn8Click();
+    void BitBtn9Click();
+    void BitBtn12Click();
+    void BitBtn13Click();
+    void followBoxMenuRequested(const QPoint &pos);
+    void Visiturlwithinternbrowser1Click();
+    void Visiturlwithstandardbrowser1Click();
+
+    // --- menus (MainWindowMenus.cpp) ---
+    void AboutTarnWebCrawler1Click();
+    void VisitHomepage1Click();
+    void Morvane1Click();
+
+    // --- script files and result list tools (MainWindowFiles.cpp) ---
+    void OpenScript1Click();
+    void SaveScript1Click();
+    void SaveAsScript1Click();
+    void CloseScript1Click();
+    void OpenExampleScrips1Click();
+    void ImportScript1Click();
+    void loadScript(const QString &path);
+    bool saveScriptTo(const QString &path);
+    QString askListFile();
+    void Addlistfromfile1Click();
+    void Removelinesfromfile1Click();
+    void Removelinesfromfilecasesensitive1Click();
+    void Removedoublelines1Click();
+    void Removedoublelinescasesensitive1Click();
+
+    Browser &m_browser;
+
+    // Widgets (owned by the widget tree).
+    QPlainTextEdit *m_scriptEdit = nullptr;   // RichEdit1
+    QPlainTextEdit *m_followEdit = nullptr;   // RichEdit2
+    QPlainTextEdit *m_historyEdit = nullptr;  // RichEdit3
+    QPlainTextEdit *m_resultEdit = nullptr;   // RichEdit4
+    QPlainTextEdit *m_excludeEdit = nullptr;  // RichEdit5
+    QPlainTextEdit *m_onlyEdit = nullptr;     // RichEdit6
+    QPlainTextEdit *m_sourceEdit = nullptr;   // RichEdit7
+    QWidget *m_browserView = nullptr;         // WebBrowser1
+    QToolButton *m_startButton = nullptr;     // ToolButton1
+    QToolButton *m_stopButton = nullptr;      // ToolButton2
+    QToolButton *m_waitButton = nullptr;      // ToolButton3
+    CounterPanel *m_counterPanel = nullptr;   // Panel1
+    QMenu *m_followPopup = nullptr;           // PopupMenu2
+    QMenu *m_resultPopup = nullptr;           // PopupMenu3
+    QLabel *m_statusLabel = nullptr;
+
+    // Boxes: the visible ones bound to their widgets, the hidden buffers in memory.
+    std::unique_ptr<TextEditBox> m_scriptBox, m_followBox, m_resultBox, m_excludeBox, m_onlyBox,
+        m_historyBox, m_sourceBox;
+    std::unique_ptr<IndexedBox> m_visited;   // Memo1
+    std::unique_ptr<MemoryBox> m_deepLinks;  // Memo2
+    std::unique_ptr<MemoryBox> m_search;     // Memo3
+    ComboAddressBox *m_address = nullptr;    // ComboBox1 with Timer2
+    std::unique_ptr<Engine> m_engine;
+    RunStatus *m_status = nullptr;
+
+    std::unique_ptr<FileDialogs> m_ownDialogs;
+    std::unique_ptr<MessagePresenter> m_ownMessages;
+    std::unique_ptr<UrlOpener> m_ownOpener;
+    FileDialogs *m_dialogs;
+    MessagePresenter *m_messages;
+    UrlOpener *m_opener;
+
+    bool m_sourceViewShown = false;
+    bool m_centred = false;
+    QString m_currentScriptName;  // the script last loaded or saved; SaveDialog1 offers it
+    QString m_openScriptChoice;   // OpenDialog1 offers the file chosen last
+    QString m_listFileChoice;     // OpenDialog3 likewise
+    QString m_followPopupLine;    // the follow-box line PopupMenu2 was opened over
+};

@@ -1,0 +1,318 @@
+// Builds the window's widgets in the documented arrangement; behaviour is wired elsewhere.
+#include "MainWindow.h"
+
+#include "CounterPanel.h"
+#include "Icons.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kBoxHeight = 160;
+constexpr int kPanelHeight = 140;
+constexpr int kHistoryHeight = 121;
+constexpr int kSplitterWidth = 3;
+
+// Every box: both scroll bars always, no wrapping.
+QPlainTextEdit *makeBox(const char *name, QWidget *parent)
+{
+    auto *edit = new QPlainTextEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return edit;
+}
+
+// A caption over a box, as one item of the left column.
+QWidget *labelled(const char *labelName, const QString &caption, QPlainTextEdit *box, Qt::Alignment alignment)
+{
+    auto *item = new QWidget;
+    auto *label = new QLabel(caption, item);
+    label->setObjectName(QLatin1String(labelName));
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    box->setParent(item);
+    auto *layout = new QVBoxLayout(item);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(label);
+    layout->addWidget(box, 1);
+    return item;
+}
+
+QPushButton *pictureButton(const char *name, int side, const QIcon &icon, QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFixedSize(side, side);
+    button->setIcon(icon);
+    button->setIconSize(QSize(side * 2 / 3, side * 2 / 3));
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+void MainWindow::buildToolBar()
+{
+    auto *bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->toggleViewAction()->setVisible(false);
+    bar->setIconSize(QSize(48, 48));
+    addToolBar(Qt::TopToolBarArea, bar);
+
+    // Pictures only; the captions serve as hints.
+    auto tool = [bar](const char *name, const QString &caption, const QIcon &icon) {
+        auto *button = new QToolButton(bar);
+        button->setObjectName(QLatin1String(name));
+        button->setText(caption);
+        button->setToolTip(caption);
+        button->setIcon(icon);
+        button->setIconSize(bar->iconSize());
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setAutoRaise(true);
+        button->setFixedWidth(62);
+        bar->addWidget(button);
+        return button;
+    };
+    m_startButton = tool("ToolButton1", QStringLiteral("Start"), themedIcon("media-playback-start", "start"));
+    m_stopButton = tool("ToolButton2", QStringLiteral("Stop"), themedIcon("media-playback-stop", "stop"));
+    auto *separator = new QFrame(bar);
+    separator->setObjectName(QStringLiteral("ToolButton4"));
+    separator->setFrameShape(QFrame::VLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    separator->setFixedWidth(8);
+    bar->addWidget(separator);
+    m_waitButton = tool("ToolButton3", QStringLiteral("Wait"), themedIcon("mail-message-new", "mail"));
+
+    connect(m_startButton, &QToolButton::clicked, this, &MainWindow::ToolButton1Click);
+    connect(m_stopButton, &QToolButton::clicked, this, &MainWindow::ToolButton2Click);
+    connect(m_waitButton, &QToolButton::clicked, this, &MainWindow::ToolButton3Click);
+}
+
+void MainWindow::buildStatusBar()
+{
+    auto *bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    m_statusLabel = new QLabel(bar);
+    m_statusLabel->setObjectName(QStringLiteral("RunStatusLabel"));
+    bar->addWidget(m_statusLabel, 1);
+    setStatusBar(bar);
+}
+
+QWidget *MainWindow::buildLeftColumn()
+{
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("ScrollBox2"));
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setFrameShape(QFrame::NoFrame);
+
+    auto *column = new QSplitter(Qt::Vertical);
+    column->setObjectName(QStringLiteral("leftColumn"));
+    column->setChildrenCollapsible(false);
+    column->setHandleWidth(kSplitterWidth);
+
+    m_scriptEdit = makeBox("RichEdit1", nullptr);
+    m_followEdit = makeBox("RichEdit2", nullptr);
+    m_resultEdit = makeBox("RichEdit4", nullptr);
+    m_excludeEdit = makeBox("RichEdit5", nullptr);
+    m_onlyEdit = makeBox("RichEdit6", nullptr);
+    m_counterPanel = new CounterPanel;
+    connect(m_counterPanel, &CounterPanel::generateRequested, this, &MainWindow::GenerateCounter);
+
+    const QList<QWidget *> items = {
+        labelled("Label1", QStringLiteral("Loaded Script:"), m_scriptEdit, Qt::AlignHCenter),
+        labelled("Label2", QStringLiteral("Follow Box:"), m_followEdit, Qt::AlignLeft),
+        labelled("Label3", QStringLiteral("Result Box:"), m_resultEdit, Qt::AlignLeft),
+        m_counterPanel,
+        labelled("Label6", QStringLiteral("Exclude Text Box:"), m_excludeEdit, Qt::AlignLeft),
+        labelled("Label7", QStringLiteral("Only In Text Box:"), m_onlyEdit, Qt::AlignLeft),
+    };
+    QList<int> sizes;
+    int total = 0;
+    for (QWidget *item : items) {
+        column->addWidget(item);
+        const int height = item == m_counterPanel ? kPanelHeight : item->layout()->itemAt(0)->sizeHint().height() + kBoxHeight;
+        sizes.append(height);
+        total += height;
+    }
+    // The bars between the items, each resizing the item above it.
+    const char *const handleNames[] = {"Splitter4", "Splitter2", "Splitter5", "Splitter6", "Splitter7"};
+    for (int i = 1; i < column->count(); ++i)
+        column->handle(i)->setObjectName(QLatin1String(handleNames[i - 1]));
+    column->setSizes(sizes);
+    // Taller than the window, so the column scrolls instead of squeezing its boxes.
+    column->setMinimumHeight(total + kSplitterWidth * (column->count() - 1));
+
+    scroll->setWidget(column);
+    return scroll;
+}
+
+QWidget *MainWindow::buildPicturePanel()
+{
+    auto *panel = new QFrame;
+    panel->setObjectName(QStringLiteral("Panel2"));
+    panel->setFixedHeight(61);
+
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(1, 1, 1, 1);
+    row->setSpacing(0);
+    struct Picture {
+        const char *name, *theme, *fallback;
+    };
+    const Picture pictures[] = {
+        {"BitBtn3", "go-previous", "back"},  {"BitBtn4", "go-next", "forward"},
+        {"BitBtn5", "process-stop", "cancel"}, {"BitBtn6", "view-refresh", "refresh"},
+        {"BitBtn7", "go-home", "home"},      {"BitBtn8", "edit-find", "search"},
+        {"BitBtn9", "text-html", "source"},
+    };
+    QList<QPushButton *> buttons;
+    for (const Picture &p : pictures) {
+        buttons.append(pictureButton(p.name, 59, themedIcon(p.theme, p.fallback), panel));
+        row->addWidget(buttons.last());
+    }
+    connect(buttons[0], &QPushButton::clicked, this, &MainWindow::BitBtn3Click);
+    connect(buttons[1], &QPushButton::clicked, this, &MainWindow::BitBtn4Click);
+    connect(buttons[2], &QPushButton::clicked, this, &MainWindow::BitBtn5Click);
+    connect(buttons[3], &QPushButton::clicked, this, &MainWindow::BitBtn6Click);
+    connect(buttons[4], &QPushButton::clicked, this, &MainWindow::BitBtn7Click);
+    connect(buttons[5], &QPushButton::clicked, this, &MainWindow::BitBtn8Click);
+    connect(buttons[6], &QPushButton::clicked, this, &MainWindow::BitBtn9Click);
+
+    // The address box along the top, the small buttons right under it.
+    auto *addressColumn = new QVBoxLayout;
+    addressColumn->setContentsMargins(0, 0, 0, 0);
+    addressColumn->setSpacing(2);
+    auto *combo = new QComboBox(panel);
+    combo->setObjectName(QStringLiteral("ComboBox1"));
+    combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    addressColumn->addWidget(combo);
+
+    auto *small = new QWidget(panel);
+    small->setObjectName(QStringLiteral("Panel3"));
+    auto *smallRow = new QHBoxLayout(small);
+    smallRow->setContentsMargins(1, 0, 0, 0);
+    smallRow->setSpacing(0);
+    // BitBtn10 and BitBtn11 have no action: shown, but disabled so they promise nothing.
+    for (const char *name : {"BitBtn10", "BitBtn11"}) {
+        QPushButton *idle = pictureButton(name, 27, QIcon(), small);
+        idle->setEnabled(false);
+        smallRow->addWidget(idle);
+    }
+    QPushButton *toScript = pictureButton("BitBtn12", 27, themedIcon("document-new", "addscript"), small);
+    toScript->setToolTip(QStringLiteral("Add url to script box"));
+    QPushButton *toFollow = pictureButton("BitBtn13", 27, themedIcon("list-add", "addfollow"), small);
+    toFollow->setToolTip(QStringLiteral("Add url to follow box"));
+    smallRow->addWidget(toScript);
+    smallRow->addWidget(toFollow);
+    smallRow->addStretch(1);
+    connect(toScript, &QPushButton::clicked, this, &MainWindow::BitBtn12Click);
+    connect(toFollow, &QPushButton::clicked, this, &MainWindow::BitBtn13Click);
+    addressColumn->addWidget(small, 1);
+
+    row->addSpacing(2);
+    row->addLayout(addressColumn, 1);
+    return panel;
+}
+
+QWidget *MainWindow::buildBrowserArea(QWidget *browserView)
+{
+    auto *area = new QWidget;
+    area->setObjectName(QStringLiteral("ScrollBox1"));
+
+    // The browser and the source view share one place; only one of them is shown.
+    auto *place = new QWidget;
+    place->setObjectName(QStringLiteral("browserPlace"));
+    m_browserView = browserView;
+    m_browserView->setObjectName(QStringLiteral("WebBrowser1"));
+    m_browserView->setParent(place);
+    m_sourceEdit = makeBox("RichEdit7", place);
+    m_sourceEdit->setUndoRedoEnabled(false);
+    m_sourceEdit->hide();
+    auto *placeLayout = new QVBoxLayout(place);
+    placeLayout->setContentsMargins(0, 0, 0, 0);
+    placeLayout->setSpacing(0);
+    placeLayout->addWidget(m_browserView);
+    placeLayout->addWidget(m_sourceEdit);
+
+    m_historyEdit = makeBox("RichEdit3", nullptr);
+    auto *split = new QSplitter(Qt::Vertical);
+    split->setObjectName(QStringLiteral("historySplitter"));
+    split->setChildrenCollapsible(false);
+    split->setHandleWidth(kSplitterWidth);
+    split->addWidget(place);
+    split->addWidget(m_historyEdit);
+    split->handle(1)->setObjectName(QStringLiteral("Splitter3"));
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 0);
+    split->setSizes({675 - 61 - 61 - kHistoryHeight, kHistoryHeight});
+
+    auto *layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildPicturePanel());
+    layout->addWidget(split, 1);
+    return area;
+}
+
+void MainWindow::buildPopupMenus()
+{
+    // Lists the program fills can grow huge: no undo history for them.
+    for (QPlainTextEdit *edit : {m_followEdit, m_resultEdit, m_historyEdit})
+        edit->setUndoRedoEnabled(false);
+
+    // The script box has no popup menu: its right button opens the command wizard.
+    m_scriptEdit->setContextMenuPolicy(Qt::NoContextMenu);
+    m_scriptEdit->viewport()->installEventFilter(this);
+
+    m_followPopup = new QMenu(this);
+    m_followPopup->setObjectName(QStringLiteral("PopupMenu2"));
+    QAction *intern = m_followPopup->addAction(QStringLiteral("Visit url with intern browser"));
+    intern->setObjectName(QStringLiteral("Visiturlwithinternbrowser1"));
+    QAction *standard = m_followPopup->addAction(QStringLiteral("Visit url with standard browser"));
+    standard->setObjectName(QStringLiteral("Visiturlwithstandardbrowser1"));
+    connect(intern, &QAction::triggered, this, &MainWindow::Visiturlwithinternbrowser1Click);
+    connect(standard, &QAction::triggered, this, &MainWindow::Visiturlwithstandardbrowser1Click);
+    m_followEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_followEdit, &QWidget::customContextMenuRequested, this, &MainWindow::followBoxMenuRequested);
+
+    m_resultPopup = new QMenu(this);
+    m_resultPopup->setObjectName(QStringLiteral("PopupMenu3"));
+    const struct {
+        const char *name;
+        const char *text;
+        void (MainWindow::*handler)();
+    } tools[] = {
+        {"Addlistfromfile1", "Add list from file", &MainWindow::Addlistfromfile1Click},
+        {"Removelinesfromfile1", "Remove lines from file", &MainWindow::Removelinesfromfile1Click},
+        {"Removelinesfromfilecasesensitive1", "Remove lines from file (case sensitive)",
+         &MainWindow::Removelinesfromfilecasesensitive1Click},
+        {"Removedoublelines1", "Remove double lines", &MainWindow::Removedoublelines1Click},
+        {"Removedoublelinescasesensitive1", "Remove double lines (case sensitive)",
+         &MainWindow::Removedoublelinescasesensitive1Click},
+    };
+    for (const auto &tool : tools) {
+        QAction *action = m_resultPopup->addAction(QString::fromLatin1(tool.text));
+        action->setObjectName(QLatin1String(tool.name));
+        connect(action, &QAction::triggered, this, tool.handler);
+    }
+    m_resultEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_resultEdit, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_resultPopup->popup(m_resultEdit->viewport()->mapToGlobal(pos)); });
+}

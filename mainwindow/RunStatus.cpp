@@ -1,0 +1,65 @@
+#include "RunStatus.h"
+
+#include "Box.h"
+#include "Engine.h"
+
+#include <QLabel>
+
+RunStatus::RunStatus(Engine &engine, Box &result, QLabel *label, QObject *parent)
+    : QObject(parent), m_engine(engine), m_result(result), m_label(label)
+{
+    connect(&engine, &Engine::runStarted, this, [this] {
+        if (m_engine.runDepth() == 1) {  // a nested run continues the count of the outer one
+            m_pages = 0;
+            m_line = -1;
+        }
+        refresh();
+    });
+    connect(&engine, &Engine::lineStarted, this, [this](int line) {
+        m_line = line;
+        refresh();
+    });
+    connect(&engine, &Engine::pageVisited, this, [this] {
+        ++m_pages;
+        refresh();
+    });
+    connect(&engine, &Engine::runFinished, this, [this] {
+        if (m_engine.runDepth() == 0)
+            m_outcome = m_engine.StopRequested ? Outcome::Stopped : Outcome::Finished;
+        refresh();
+    });
+    refresh();
+}
+
+void RunStatus::runFailed()
+{
+    if (m_engine.runDepth() == 0)
+        m_outcome = Outcome::Failed;
+    refresh();
+}
+
+QString RunStatus::text() const
+{
+    const QString counts = QStringLiteral("%1 pages visited | %2 results").arg(m_pages).arg(m_result.count());
+    if (m_engine.runDepth() > 0) {
+        const QString line = m_line < 0 ? QStringLiteral("starting")
+                                        : QStringLiteral("line %1 of %2").arg(m_line + 1).arg(m_engine.boxes().script.count());
+        return QStringLiteral("Running: %1 | %2").arg(line, counts);
+    }
+    switch (m_outcome) {
+    case Outcome::None:
+        return QStringLiteral("Idle");
+    case Outcome::Finished:
+        return QStringLiteral("Idle: the run finished | %1").arg(counts);
+    case Outcome::Stopped:
+        return QStringLiteral("Idle: the run was stopped | %1").arg(counts);
+    case Outcome::Failed:
+        return QStringLiteral("Idle: the run ended with an error | %1").arg(counts);
+    }
+    return QString();
+}
+
+void RunStatus::refresh()
+{
+    m_label->setText(text());
+}

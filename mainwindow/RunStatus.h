@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class Box;
+class Engine;
+class QLabel;
+
+// The status bar's account of a run, since a crawl can take hours: running or idle, the
+// line, the pages visited and the result count. Follows the engine's signals only.
+class RunStatus : public QObject {
+    Q_OBJECT
+public:
+    RunStatus(Engine &engine, Box &result, QLabel *label, QObject *parent = nullptr);
+
+    // Start ended with a command's error (the engine sends no runFinished then).
+    void runFailed();
+    QString text() const;
+
+private:
+    enum class Outcome { None, Finished, Stopped, Failed };
+
+    void refresh();
+
+    Engine &m_engine;
+    Box &m_result;
+    QLabel *m_label;
+    int m_line = -1;
+    int m_pages = 0;
+    Outcome m_outcome = Outcome::None;
+};
