@@ -62,9 +62,18 @@ const Keyword kKeywords[] = {
 void Engine::CommandsMaker(int LineFrom, int LineTo)
 {
     for (int line = LineFrom; line <= LineTo; ++line) {
+        QString text, folded;
+        bool haveFolded = false;
         for (const Keyword &k : kKeywords) {
-            // Read afresh for every test: a handler may have rewritten the line.
-            if (!asciiFold(m_boxes.script.line(line)).contains(QStringView(k.folded)))
+            // Read afresh for every test: a handler may have rewritten the line. Fold again
+            // only when it did.
+            const QString current = m_boxes.script.line(line);
+            if (!haveFolded || current != text) {
+                text = current;
+                folded = asciiFold(current);
+                haveFolded = true;
+            }
+            if (!folded.contains(QStringView(k.folded)))
                 continue;
             switch (k.command) {
             case Command::SurfToFollowUrlOnly: VisitUrl(GetFirstParameter(line)); break;

@@ -13,6 +13,7 @@ void Engine::Start()
 {
     StopRequested = false;
     m_boxes.visited.clear();
+    ++m_bufferResets;
     ++m_runDepth;
     emit runStarted();
     try {

@@ -114,5 +114,6 @@ private:
     AddressBox &m_address;
     Browser &m_browser;
     int m_runDepth = 0;
+    quint64 m_bufferResets = 0;  // times the visited or deep-link buffer was emptied
     bool m_shuttingDown = false;
 };

@@ -3,6 +3,24 @@
 #include "CommandLine.h"
 #include "TextFold.h"
 
+#include <vector>
+
+namespace {
+
+// The deep-link entries a pass still has to look at. A pass walks the whole buffer from its
+// first line, skipping visited links; an entry once seen visited stays visited (the visited
+// buffer only grows) and keeps its text (the buffer only grows), so later passes need not
+// read it again. Both stop holding when either buffer is emptied (a nested block or a nested
+// Start): the engine's reset count tells, and the list is then rebuilt from the first line.
+// This keeps a long crawl linear without changing which pages are visited or in what order.
+struct PendingLinks {
+    std::vector<int> entries;  // indexes not yet seen visited, ascending
+    int known = 0;             // entries below this index have been sorted out
+    quint64 resets = 0;
+};
+
+} // namespace
+
 void Engine::FollowAllLinksInFollow(const QString &depthText, int startLine)
 {
     if (!IsInteger(depthText))
@@ -20,6 +38,7 @@ void Engine::FollowAllLinksInFollow(const QString &depthText, int startLine)
     }
 
     m_boxes.deepLinks.clear();
+    ++m_bufferResets;
 
     // Visits one URL and runs the block lines on whatever page is shown afterwards: a URL the
     // filters refuse leaves the previous page, whose links and lines are then taken again.
@@ -27,6 +46,49 @@ void Engine::FollowAllLinksInFollow(const QString &depthText, int startLine)
         VisitUrl(url);
         CollectDeepLinks();
         CommandsMaker(startLine + 1, endLine);
+    };
+
+    PendingLinks pending;
+    pending.resets = m_bufferResets;
+
+    // One pass over the deep-link buffer as it stands at its start; true when it visited.
+    auto walkPass = [&]() {
+        const int count = m_boxes.deepLinks.count();
+        if (pending.resets != m_bufferResets) {
+            pending = PendingLinks{};
+            pending.resets = m_bufferResets;
+        }
+        for (int j = pending.known; j < count; ++j)
+            pending.entries.push_back(j);
+        pending.known = count;
+
+        bool walked = false;
+        std::vector<int> left;
+        left.reserve(pending.entries.size());
+        for (size_t p = 0; p < pending.entries.size(); ++p) {
+            if (StopRequested) {
+                left.insert(left.end(), pending.entries.begin() + qsizetype(p), pending.entries.end());
+                break;
+            }
+            const int j = pending.entries[p];
+            const QString link = m_boxes.deepLinks.line(j);
+            if (IsVisited(link))
+                continue;
+            visitAndRunBlock(link);
+            walked = true;
+            left.push_back(j);
+            if (pending.resets != m_bufferResets) {
+                // A buffer was emptied under this pass: finish it line by line, as it began.
+                for (int k = j + 1; k < count && !StopRequested; ++k) {
+                    const QString next = m_boxes.deepLinks.line(k);
+                    if (!IsVisited(next))
+                        visitAndRunBlock(next);
+                }
+                return true;
+            }
+        }
+        pending.entries.swap(left);
+        return walked;
     };
 
     const int followCount = m_boxes.follow.count();
@@ -41,19 +103,8 @@ void Engine::FollowAllLinksInFollow(const QString &depthText, int startLine)
         int depth = 0;
         IsInteger(depthText, &depth);
         for (qint64 pass = 0; pass <= qint64(depth); ++pass) {
-            const int links = m_boxes.deepLinks.count();
-            bool walked = false;
-            for (int j = 0; j < links; ++j) {
-                if (StopRequested)
-                    break;
-                const QString link = m_boxes.deepLinks.line(j);
-                if (IsVisited(link))
-                    continue;
-                visitAndRunBlock(link);
-                walked = true;
-            }
             // A pass that visited nothing changed nothing, so every later pass would repeat it.
-            if (!walked)
+            if (!walkPass())
                 break;
         }
     }

@@ -1,0 +1,94 @@
+#include "DocumentScripts.h"
+
+#include "EngineError.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QVariantMap>
+
+namespace DocumentScripts {
+
+namespace {
+
+// A page's exception becomes a fault of its own, so it is told apart from the document's
+// missing parts.
+QString guarded(const QString &body)
+{
+    return QStringLiteral(
+               "(function () {\n"
+               "  try {\n%1\n  } catch (e) {\n"
+               "    return {fault: 'script', message: String(e && e.message !== undefined ? e.message : e)};\n"
+               "  }\n"
+               "})()")
+        .arg(body);
+}
+
+// The first form's control of that name (name or id, as the form's elements resolve it).
+QString controlLookup(const QString &name)
+{
+    return QStringLiteral(
+               "    var form = document.forms[0];\n"
+               "    if (!form) return {fault: 'noform'};\n"
+               "    var control = form.elements.namedItem(%1);\n"
+               "    if (!control) return {fault: 'nocontrol'};\n")
+        .arg(jsString(name));
+}
+
+} // namespace
+
+QString jsString(const QString &text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+QString links()
+{
+    return guarded(QStringLiteral("    return {value: Array.from(document.links, function (a) { return String(a.href); })};"));
+}
+
+QString source()
+{
+    return guarded(QStringLiteral(
+        "    var text = '';\n"
+        "    if (document.doctype) text = new XMLSerializer().serializeToString(document.doctype) + '\\n';\n"
+        "    if (document.documentElement) text += document.documentElement.outerHTML;\n"
+        "    return {value: text};"));
+}
+
+QString setControlValue(const QString &name, const QString &value)
+{
+    // Several controls of one name (radio buttons) come as a list whose value selects one.
+    return guarded(controlLookup(name)
+                   + QStringLiteral("    control.value = %1;\n    return {value: true};").arg(jsString(value)));
+}
+
+QString clickControl(const QString &name)
+{
+    // Of several controls with one name, the first is clicked.
+    return guarded(controlLookup(name)
+                   + QStringLiteral(
+                       "    if (typeof control.click !== 'function' && control.length) control = control[0];\n"
+                       "    if (typeof control.click !== 'function') return {fault: 'noclick'};\n"
+                       "    control.click();\n"
+                       "    return {value: true};"));
+}
+
+QVariant valueOf(const QVariant &answer, const QString &controlName)
+{
+    if (answer.typeId() != QMetaType::QVariantMap)
+        throw EngineError(QStringLiteral("The document did not answer (the page was being replaced)"));
+    const QVariantMap map = answer.toMap();
+    const QString fault = map.value(QStringLiteral("fault")).toString();
+    if (fault.isEmpty())
+        return map.value(QStringLiteral("value"));
+    if (fault == u"noform")
+        throw EngineError(QStringLiteral("no form on the page"));
+    if (fault == u"nocontrol")
+        throw EngineError(QStringLiteral("no control \"%1\" in the first form").arg(controlName));
+    if (fault == u"noclick")
+        throw EngineError(QStringLiteral("the control \"%1\" in the first form cannot be clicked").arg(controlName));
+    throw EngineError(QStringLiteral("Script error in the page: %1").arg(map.value(QStringLiteral("message")).toString()));
+}
+
+} // namespace DocumentScripts

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// The document calls the engine makes, as scripts for the page, and the reading of their
+// answers. Every script answers {value: ...} or {fault: ...}; a fault becomes an EngineError
+// with the message the user sees.
+namespace DocumentScripts {
+
+// links.item(0 .. length-1) as absolute addresses, in document order.
+QString links();
+// The doctype and the root element, serialised: the page source as the browser holds it.
+QString source();
+// forms.item(0).elements.item(name).value = value
+QString setControlValue(const QString &name, const QString &value);
+// forms.item(0).elements.item(name).click()
+QString clickControl(const QString &name);
+
+// The value of an answer; throws EngineError for a fault (controlName names the control in
+// the messages of the form calls).
+QVariant valueOf(const QVariant &answer, const QString &controlName = QString());
+
+// A text as a JavaScript string literal.
+QString jsString(const QString &text);
+
+} // namespace DocumentScripts

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// What a Navigate call will make Chromium do, decided before it is asked: the engine's wait
+// needs to know at once whether a load starts. Chromium reports no load at all for a
+// javascript: address or a jump within the page, and only an aborted one for mail links,
+// other schemes it hands to the desktop, and addresses it cannot parse.
+enum class NavigationKind {
+    Load,          // a document load: ReadyState goes to loading until it ends
+    SameDocument,  // a jump to a fragment of the page shown: no load
+    Script,        // a javascript: address, run in the page: no load of its own
+    None,          // nothing the browser loads (mail links, unknown schemes, empty or invalid)
+};
+
+// The address the browser is given for a Navigate text (the text as a user would type it).
+QUrl navigationTarget(const QString &text);
+
+// current: the page shown now; loading: whether a load is under way (a fragment jump during a
+// load replaces that load, so it counts as one).
+NavigationKind classifyNavigation(const QUrl &target, const QUrl &current, bool loading);

@@ -1,0 +1,53 @@
+#include "PageScriptCall.h"
+
+#include "EngineError.h"
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <memory>
+
+namespace {
+struct Answer {
+    bool arrived = false;
+    QVariant value;
+    QPointer<QEventLoop> loop;
+};
+} // namespace
+
+QVariant callPageScript(QWebEnginePage &page, const QString &script, int timeoutMs)
+{
+    // The answer may come after this call gave up waiting: it then lands in a shared object
+    // nobody reads any more, never in this frame.
+    auto answer = std::make_shared<Answer>();
+    page.runJavaScript(script, QWebEngineScript::ApplicationWorld, [answer](const QVariant &value) {
+        answer->arrived = true;
+        answer->value = value;
+        if (answer->loop)
+            answer->loop->quit();
+    });
+    if (answer->arrived)
+        return answer->value;
+
+    QEventLoop loop;
+    answer->loop = &loop;
+    bool rendererGone = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&page, &QWebEnginePage::renderProcessTerminated, &loop, [&] {
+        rendererGone = true;
+        loop.quit();
+    });
+    timer.start(timeoutMs);
+    loop.exec();
+    answer->loop = nullptr;
+
+    if (answer->arrived)
+        return answer->value;
+    if (rendererGone)
+        throw EngineError(QStringLiteral("The page's renderer process ended before the page answered"));
+    throw EngineError(QStringLiteral("The page did not answer within %1 seconds").arg(timeoutMs / 1000));
+}

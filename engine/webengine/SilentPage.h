@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWebEnginePage>
+
+// The browser's page. While silent it shows no dialog of the page's own: alerts are dropped,
+// confirms and prompts are answered "cancel", file choosers choose nothing, and leaving a
+// page that asks to be kept is allowed (a crawl never stops on a question). Certificate
+// errors are always refused, without a dialog; console messages are not printed.
+class SilentPage : public QWebEnginePage {
+    Q_OBJECT
+public:
+    SilentPage(QWebEngineProfile *profile, QObject *parent = nullptr);
+
+    void setSilent(bool silent) { m_silent = silent; }
+    bool isSilent() const { return m_silent; }
+
+protected:
+    void javaScriptAlert(const QUrl &securityOrigin, const QString &msg) override;
+    bool javaScriptConfirm(const QUrl &securityOrigin, const QString &msg) override;
+    bool javaScriptPrompt(const QUrl &securityOrigin, const QString &msg, const QString &defaultValue,
+                          QString *result) override;
+    QStringList chooseFiles(FileSelectionMode mode, const QStringList &oldFiles,
+                            const QStringList &acceptedMimeTypes) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
+                                  int lineNumber, const QString &sourceID) override;
+
+private:
+    bool m_silent = false;
+};

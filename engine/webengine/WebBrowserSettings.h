@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// What a WebEngineBrowser is told when it is made; nothing changes it afterwards.
+struct WebBrowserSettings {
+    QString homePage = QStringLiteral("about:blank");    // GoHome
+    QString searchPage = QStringLiteral("about:blank");  // GoSearch
+    int pageTimeoutMs = 60000;  // a load running longer is stopped and reported complete; 0 = none
+    bool loadImages = true;
+};

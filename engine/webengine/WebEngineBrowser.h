@@ -1,0 +1,89 @@
+#pragma once
+
+#include "Browser.h"
+#include "WebBrowserSettings.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QUrl>
+
+class QWebEngineDownloadRequest;
+class QWebEngineLoadingInfo;
+class QWebEnginePage;
+class QWebEngineProfile;
+class SilentPage;
+
+// Where a browser's time went, for finding out what a crawl waits on.
+struct BrowserTimings {
+    int loads = 0;              // loads that ended (finished, failed, stopped or timed out)
+    qint64 loadNs = 0;          // from their start to their end
+    int documentCalls = 0;      // links, form and source calls
+    qint64 documentCallNs = 0;  // waiting for their answers
+};
+
+// The engine's browser on Qt WebEngine. It owns its page, in a private off-the-record profile
+// (nothing of a crawl stays on disk, and two browsers share no cookies); a window shows the
+// page with view->setPage(browser->page()).
+//
+// ReadyState is 1 from the moment Navigate starts a load until the load ends, then 4. A load
+// ends when Chromium reports it finished or failed (DocumentComplete is sent with the address
+// of the document, after redirects), when it was aborted (a download, Stop: no
+// DocumentComplete, the page stays as it was), or when it runs longer than the page timeout:
+// it is then stopped and reported complete like a failed page. A Navigate that starts no load
+// (javascript:, mailto:, unknown schemes, a jump within the page) leaves ReadyState at 4.
+class WebEngineBrowser : public Browser {
+    Q_OBJECT
+public:
+    explicit WebEngineBrowser(const WebBrowserSettings &settings, QObject *parent = nullptr);
+    ~WebEngineBrowser() override;
+
+    QWebEnginePage *page() const;
+    const WebBrowserSettings &settings() const { return m_settings; }
+    const BrowserTimings &timings() const { return m_timings; }
+
+    void Navigate(const QString &url) override;
+    int ReadyState() const override { return m_loading ? kReadyStateLoading : kReadyStateComplete; }
+    QString LocationURL() const override;
+    void setSilent(bool silent) override;
+
+    QStringList links() override;
+    void setFormControlValue(const QString &name, const QString &value) override;
+    void clickFormControl(const QString &name) override;
+    std::optional<QString> pageSource() override;
+
+    void GoHome() override;
+    void GoBack() override;
+    void GoForward() override;
+    void Stop() override;
+    void Refresh() override;
+    void GoSearch() override;
+
+    static constexpr int kReadyStateLoading = 1;
+    // How long a document call may take before it is given up.
+    static constexpr int kDocumentCallTimeoutMs = 30000;
+    // A load Chromium has not reported started by then never will (it refused the address).
+    static constexpr int kStartGraceMs = 10000;
+
+private:
+    void onLoadingChanged(const QWebEngineLoadingInfo &info);
+    void onDownloadRequested(QWebEngineDownloadRequest *download);
+    void onPageTimeout();
+    void onStartGraceOver();
+    void beginLoad(const QUrl &url);
+    void endLoad(const QString &completedUrl, bool report);
+    QVariant documentCall(const QString &script, const QString &controlName = QString());
+    void requireDocument() const;
+
+    WebBrowserSettings m_settings;
+    QWebEngineProfile *m_profile = nullptr;
+    SilentPage *m_page = nullptr;
+
+    bool m_loading = false;
+    bool m_started = false;   // Chromium reported the current load started
+    bool m_hasDocument = false;
+    QUrl m_loadUrl;           // the address of the current load, for a timeout's report
+    QTimer m_pageTimer;
+    QTimer m_startGraceTimer;
+    QElapsedTimer m_loadClock;
+    BrowserTimings m_timings;
+};
