@@ -1,0 +1,74 @@
+// gleanor-run: runs a crawl script with the real browser and no window (cron, scripts, CI).
+
+#include "EngineError.h"
+#include "HeadlessRun.h"
+#include "QuietMessages.h"
+#include "RunBoxes.h"
+#include "RunOptions.h"
+#include "WebEngineStartup.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <cstdio>
+
+namespace {
+
+constexpr int kBadUsage = 2;
+
+void printLine(std::FILE *out, const QString &text)
+{
+    std::fprintf(out, "%s\n", text.toLocal8Bit().constData());
+}
+
+QStringList commandLine(int argc, char **argv)
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    return args;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const ParsedOptions parsed = parseRunOptions(commandLine(argc, argv));
+    if (parsed.help) {
+        printLine(stdout, helpText());
+        return 0;
+    }
+    if (!parsed.error.isEmpty()) {
+        printLine(stderr, QStringLiteral("gleanor-run: ") + parsed.error);
+        return kBadUsage;
+    }
+    const RunOptions &options = parsed.options;
+
+    // The script and the named boxes are read before the browser starts: a wrong name costs nothing.
+    RunBoxes boxes;
+    try {
+        boxes.load(options);
+    } catch (const EngineError &e) {
+        printLine(stderr, QStringLiteral("error: ") + e.message());
+        return kBadUsage;
+    }
+
+    const WebEngineStartup::SandboxDecision sandbox = WebEngineStartup::applySandboxPolicy(options.noSandbox);
+    if (!sandbox.error.isEmpty()) {
+        printLine(stderr, QStringLiteral("error: ") + sandbox.error);
+        return kBadUsage;
+    }
+    if (!sandbox.warning.isEmpty())
+        printLine(stderr, sandbox.warning);
+
+    // No display needed: the page is never shown.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Nothing is drawn for anyone to see, so frames need not wait for a display's refresh.
+    WebEngineStartup::setDefaultChromiumFlags(QStringLiteral("--disable-frame-rate-limit"));
+    installQuietMessages();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("gleanor-run"));
+
+    return runHeadless(options, boxes);
+}

@@ -1,0 +1,144 @@
+#include "HeadlessRun.h"
+
+#include "AddressBox.h"
+#include "Engine.h"
+#include "EngineError.h"
+#include "Progress.h"
+#include "RunBoxes.h"
+#include "RunOptions.h"
+#include "StopSignals.h"
+#include "WebEngineBrowser.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+void printError(const QString &message)
+{
+    std::fprintf(stderr, "error: %s\n", message.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+// The window sends its browser home at start-up, before any run; so does the runner.
+void waitForHomePage(WebEngineBrowser &browser, const Engine &engine)
+{
+    browser.GoHome();
+    while (browser.ReadyState() != Browser::kReadyStateComplete && !engine.shuttingDown()) {
+        QEventLoop loop;
+        QObject::connect(&browser, &Browser::readyStateChanged, &loop, &QEventLoop::quit);
+        QObject::connect(&engine, &Engine::shutdownRequested, &loop, &QEventLoop::quit);
+        if (browser.ReadyState() == Browser::kReadyStateComplete || engine.shuttingDown())
+            break;
+        loop.exec();
+    }
+}
+
+// GLEANOR_TIMING=1: where the run's time went, for finding what a crawl waits on.
+void printTimings(const BrowserTimings &atStart, const BrowserTimings &atEnd, qint64 startupNs, qint64 runNs,
+                  int pages)
+{
+    BrowserTimings t;
+    t.loads = atEnd.loads - atStart.loads;
+    t.loadNs = atEnd.loadNs - atStart.loadNs;
+    t.documentCalls = atEnd.documentCalls - atStart.documentCalls;
+    t.documentCallNs = atEnd.documentCallNs - atStart.documentCallNs;
+    const double ms = 1e-6;
+    const double other = double(runNs - t.loadNs - t.documentCallNs) * ms;
+    std::fprintf(stderr,
+                 "timing: start-up %.0f ms; run %.0f ms for %d pages (%.1f pages/s)\n"
+                 "timing: page loads %d, %.0f ms (%.2f ms each)\n"
+                 "timing: document calls %d, %.0f ms (%.2f ms each)\n"
+                 "timing: commands and recording %.0f ms (%.2f ms per page)\n",
+                 double(startupNs) * ms, double(runNs) * ms, pages, runNs > 0 ? pages / (double(runNs) * 1e-9) : 0.0,
+                 t.loads, double(t.loadNs) * ms, t.loads ? double(t.loadNs) * ms / t.loads : 0.0, t.documentCalls,
+                 double(t.documentCallNs) * ms, t.documentCalls ? double(t.documentCallNs) * ms / t.documentCalls : 0.0,
+                 other, pages ? other / pages : 0.0);
+}
+
+} // namespace
+
+int runHeadless(const RunOptions &options, RunBoxes &boxes)
+{
+    QElapsedTimer clock;
+    clock.start();
+
+    WebBrowserSettings settings;
+    settings.homePage = options.home;
+    settings.pageTimeoutMs = options.pageTimeoutMs;
+    settings.loadImages = false;  // a crawl reads documents, not pictures
+    WebEngineBrowser browser(settings);
+    MemoryAddressBox address;
+    Engine engine(boxes.engineBoxes(), address, browser);
+
+    std::unique_ptr<Progress> progress;
+    if (!options.quiet) {
+        progress = std::make_unique<Progress>(boxes.result, stderr, ::isatty(STDERR_FILENO) == 1);
+        QObject::connect(&engine, &Engine::pageVisited, [&](const QString &url) { progress->pageVisited(url); });
+    }
+    int pages = 0;
+    QObject::connect(&engine, &Engine::pageVisited, [&pages] { ++pages; });
+
+    // Installed after the browser is up, so Chromium's start-up cannot take the handlers over.
+    StopSignals stopSignals;
+    bool stopAsked = false;
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, [&] {
+        stopAsked = true;
+        engine.Stop();
+        if (progress)
+            progress->note(QStringLiteral("stopping: the current line finishes, then the boxes are written "
+                                          "(a second signal ends at once)"));
+    });
+    QObject::connect(&stopSignals, &StopSignals::endRequested, [&](int signalNumber) {
+        engine.requestShutdown();
+        if (progress)
+            progress->finish();
+        try {
+            boxes.write(options);
+        } catch (const EngineError &e) {
+            printError(e.message());
+        }
+        std::fflush(nullptr);
+        ::_exit(128 + signalNumber);
+    });
+    // Start clears the stop flag: a stop asked for before the run must be asked again inside it.
+    QObject::connect(&engine, &Engine::runStarted, [&] {
+        if (stopAsked)
+            engine.Stop();
+    });
+
+    waitForHomePage(browser, engine);
+    const qint64 startupNs = clock.nsecsElapsed();
+    const BrowserTimings timingsAtStart = browser.timings();
+
+    int status = 0;
+    try {
+        engine.Start();
+    } catch (const EngineError &e) {
+        if (progress)
+            progress->finish();
+        printError(e.message());
+        status = 1;
+    } catch (const std::exception &e) {
+        if (progress)
+            progress->finish();
+        printError(QString::fromLocal8Bit(e.what()));
+        status = 1;
+    }
+    const qint64 runNs = clock.nsecsElapsed() - startupNs;
+    if (progress)
+        progress->finish();
+
+    try {
+        boxes.write(options);
+    } catch (const EngineError &e) {
+        printError(e.message());
+        status = 1;
+    }
+    if (qEnvironmentVariableIsSet("GLEANOR_TIMING"))
+        printTimings(timingsAtStart, browser.timings(), startupNs, runNs, pages);
+    return status;
+}

@@ -1,0 +1,84 @@
+#include "RunBoxes.h"
+
+#include "EngineError.h"
+#include "RunOptions.h"
+#include "TextFile.h"
+
+#include <QDir>
+#include <cstdio>
+
+namespace {
+
+QByteArray joined(const Box &box, const char *lineEnd)
+{
+    QByteArray bytes;
+    const int n = box.count();
+    for (int i = 0; i < n; ++i) {
+        bytes += box.line(i).toUtf8();
+        bytes += lineEnd;
+    }
+    return bytes;
+}
+
+} // namespace
+
+QByteArray boxFileBytes(const Box &box)
+{
+    return joined(box, "\n");
+}
+
+QByteArray scriptFileBytes(const Box &box)
+{
+    return QByteArray("\xEF\xBB\xBF") + joined(box, "\r\n");
+}
+
+RunBoxes::RunBoxes()
+{
+    // The hidden buffers' placeholders; every user empties a buffer before reading it.
+    visited.append(QStringLiteral("BufferFurDoppelteLinks"));
+    deepLinks.append(QStringLiteral("DeepLinksMerker"));
+    search.append(QStringLiteral("Sucher"));
+    sourceView.append(QStringLiteral("HTML-Show"));
+}
+
+EngineBoxes RunBoxes::engineBoxes()
+{
+    return EngineBoxes{script, follow, result, exclude, only, history, visited, deepLinks, search, sourceView};
+}
+
+void RunBoxes::load(const RunOptions &options)
+{
+    script.setLines(TextFile::readLines(options.script));
+    const std::pair<const QString *, Box *> files[] = {
+        {&options.followFile, &follow},
+        {&options.resultFile, &result},
+        {&options.excludeFile, &exclude},
+        {&options.onlyFile, &only},
+    };
+    for (const auto &[file, box] : files)
+        if (!file->isEmpty())
+            box->loadFromFile(*file);
+}
+
+void RunBoxes::write(const RunOptions &options) const
+{
+    if (!options.outDir.isEmpty()) {
+        QDir dir(options.outDir);
+        if (!dir.mkpath(QStringLiteral(".")))
+            throw EngineError(QStringLiteral("Cannot create the folder \"%1\"").arg(options.outDir));
+        const std::pair<const char *, const Box *> files[] = {
+            {"script.scrx", &script}, {"follow.txt", &follow}, {"result.txt", &result},
+            {"exclude.txt", &exclude}, {"only.txt", &only}, {"history.txt", &history},
+            {"visited.txt", &visited},
+        };
+        for (const auto &[name, box] : files)
+            TextFile::writeAtomically(dir.filePath(QLatin1String(name)), boxFileBytes(*box));
+    } else {
+        const QByteArray bytes = boxFileBytes(result);
+        if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size())
+            || std::fflush(stdout) != 0)
+            throw EngineError(QStringLiteral("Cannot write the result box to standard output"));
+    }
+    if (options.saveScript)
+        TextFile::writeAtomically(options.script, scriptFileBytes(script));
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Box.h"
+#include "Engine.h"
+
+#include <QByteArray>
+#include <QString>
+
+struct RunOptions;
+
+// The ten boxes of a headless run, all in memory; the visited buffer keeps an index, since it
+// is asked about every URL.
+struct RunBoxes {
+    MemoryBox script, follow, result, exclude, only, history;
+    IndexedBox visited{0};
+    MemoryBox deepLinks{0}, search{0}, sourceView;
+
+    RunBoxes();
+    EngineBoxes engineBoxes();
+
+    // The script and the boxes named on the command line; throws EngineError naming the file.
+    void load(const RunOptions &options);
+    // --out DIR, or the result box on stdout; then --save-script. Throws EngineError.
+    void write(const RunOptions &options) const;
+};
+
+// One box line per line, each ended by LF, UTF-8 without a byte-order mark.
+QByteArray boxFileBytes(const Box &box);
+// The format the window saves scripts in: UTF-8 with a byte-order mark, lines ended by CR LF.
+QByteArray scriptFileBytes(const Box &box);

@@ -1,0 +1,90 @@
+#include "RunOptions.h"
+
+#include <QCommandLineParser>
+#include <cmath>
+
+namespace {
+
+const char kUsage[] = "usage: gleanor-run [options] SCRIPT.scrx";
+
+void addOptions(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(QStringLiteral("Runs a Gleanor crawl script without a window."));
+    parser.addOptions({
+        {QStringLiteral("follow"), QStringLiteral("Load the follow box from FILE before the run."), QStringLiteral("FILE")},
+        {QStringLiteral("result"), QStringLiteral("Load the result box from FILE before the run."), QStringLiteral("FILE")},
+        {QStringLiteral("exclude"), QStringLiteral("Load the exclude box from FILE before the run."), QStringLiteral("FILE")},
+        {QStringLiteral("only"), QStringLiteral("Load the only-in box from FILE before the run."), QStringLiteral("FILE")},
+        {QStringLiteral("out"),
+         QStringLiteral("After the run write script.scrx, follow.txt, result.txt, exclude.txt, only.txt, "
+                        "history.txt and visited.txt into DIR (UTF-8, LF). Without it the result box goes to "
+                        "standard output."),
+         QStringLiteral("DIR")},
+        {QStringLiteral("save-script"),
+         QStringLiteral("Write the script box back to SCRIPT after the run (keeps stored checksums).")},
+        {QStringLiteral("page-timeout"),
+         QStringLiteral("Seconds before a page load is given up (default 60, 0 for none)."), QStringLiteral("S")},
+        {QStringLiteral("home"), QStringLiteral("The browser's home page (default about:blank)."), QStringLiteral("URL")},
+        {QStringLiteral("no-sandbox"),
+         QStringLiteral("Turn the Chromium sandbox off; honoured only when running as root.")},
+        {QStringLiteral("quiet"), QStringLiteral("No progress on standard error.")},
+    });
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("SCRIPT.scrx"), QStringLiteral("The crawl script to run."));
+}
+
+} // namespace
+
+QString helpText()
+{
+    QCommandLineParser parser;
+    addOptions(parser);
+    return parser.helpText();
+}
+
+ParsedOptions parseRunOptions(const QStringList &args)
+{
+    ParsedOptions parsed;
+    QCommandLineParser parser;
+    addOptions(parser);
+    auto usageError = [&](const QString &message) {
+        parsed.error = message + u'\n' + QLatin1String(kUsage);
+        return parsed;
+    };
+
+    if (!parser.parse(args))
+        return usageError(parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        parsed.help = true;
+        return parsed;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
+        return usageError(QStringLiteral("no script given"));
+    if (positional.size() > 1)
+        return usageError(QStringLiteral("one script only, not %1").arg(positional.size()));
+
+    RunOptions &o = parsed.options;
+    o.script = positional.first();
+    o.followFile = parser.value(QStringLiteral("follow"));
+    o.resultFile = parser.value(QStringLiteral("result"));
+    o.excludeFile = parser.value(QStringLiteral("exclude"));
+    o.onlyFile = parser.value(QStringLiteral("only"));
+    o.outDir = parser.value(QStringLiteral("out"));
+    o.saveScript = parser.isSet(QStringLiteral("save-script"));
+    o.noSandbox = parser.isSet(QStringLiteral("no-sandbox"));
+    o.quiet = parser.isSet(QStringLiteral("quiet"));
+    if (parser.isSet(QStringLiteral("home")))
+        o.home = parser.value(QStringLiteral("home"));
+    if (parser.isSet(QStringLiteral("page-timeout"))) {
+        const QString text = parser.value(QStringLiteral("page-timeout"));
+        bool ok = false;
+        const double seconds = text.toDouble(&ok);
+        if (!ok || !std::isfinite(seconds) || seconds < 0 || seconds > 86400.0 * 24)
+            return usageError(QStringLiteral("--page-timeout wants a number of seconds, not \"%1\"").arg(text));
+        o.pageTimeoutMs = int(std::lround(seconds * 1000));
+        if (seconds > 0 && o.pageTimeoutMs == 0)
+            o.pageTimeoutMs = 1;
+    }
+    return parsed;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The command line of gleanor-run.
+struct RunOptions {
+    QString script;            // SCRIPT.scrx
+    QString followFile, resultFile, excludeFile, onlyFile;  // boxes loaded before the run
+    QString outDir;            // empty: the result box goes to stdout
+    bool saveScript = false;
+    int pageTimeoutMs = 60000; // 0: none
+    QString home = QStringLiteral("about:blank");
+    bool noSandbox = false;
+    bool quiet = false;
+};
+
+struct ParsedOptions {
+    RunOptions options;
+    QString error;      // bad usage: the message, for stderr (exit status 2)
+    bool help = false;  // --help: print helpText() and end
+};
+
+// args: the whole command line, the program name first.
+ParsedOptions parseRunOptions(const QStringList &args);
+QString helpText();
