@@ -1,0 +1,112 @@
+#include "WindowFixture.h"
+
+#include <QLabel>
+#include <QToolButton>
+
+namespace {
+
+class RunControl : public WindowTest {
+protected:
+    // The typical harvesting job over a start page S with two pages holding addresses.
+    void harvestingSite()
+    {
+        page(QStringLiteral("http://s/"), {QStringLiteral("http://s/a"), QStringLiteral("http://s/b"),
+                                           QStringLiteral("mailto:top@s.example")});
+        page(QStringLiteral("http://s/a"), {QStringLiteral("mailto:a@s.example"), QStringLiteral("http://s/b")});
+        page(QStringLiteral("http://s/b"), {QStringLiteral("mailto:b@s.example"), QStringLiteral("mailto:a@s.example")});
+        window->scriptBox().setLines({QStringLiteral("SurfToFollowUrlOnly \"http://s/\""),
+                                      QStringLiteral("ExtractLinksToFollow"),
+                                      QStringLiteral("FollowAllLinksInFollow \"1\""),
+                                      QStringLiteral("ExtractEMailsToResult"),
+                                      QStringLiteral("FollowAllLinksInFollowEnd")});
+    }
+    QString status() const { return child<QLabel>("RunStatusLabel")->text(); }
+};
+
+TEST_F(RunControl, StartRunsTheScriptAndTidiesTheBoxes)
+{
+    harvestingSite();
+    QStringList seenWhileRunning;
+    browser.onLoad = [&](const QString &) { seenWhileRunning.append(status()); };
+    click("ToolButton1");
+
+    EXPECT_EQ(window->resultBox().lines(), (QStringList{"a@s.example", "b@s.example"}));
+    EXPECT_EQ(window->followBox().lines(), (QStringList{"http://s/a", "http://s/b"}));
+    EXPECT_TRUE(messages.errors.isEmpty());
+    ASSERT_FALSE(seenWhileRunning.isEmpty());
+    EXPECT_TRUE(seenWhileRunning[0].startsWith(QStringLiteral("Running: line 1 of 5"))) << seenWhileRunning[0].toStdString();
+    EXPECT_EQ(status(), QStringLiteral("Idle: the run finished | 3 pages visited | 2 results"));
+}
+
+TEST_F(RunControl, EmptyScriptStillTidies)
+{
+    window->resultBox().setLines({QStringLiteral("x"), QStringLiteral("x")});
+    window->followBox().setLines({QStringLiteral("y"), QStringLiteral("y")});
+    click("ToolButton1");
+    EXPECT_EQ(window->resultBox().lines(), QStringList{"x"});
+    EXPECT_EQ(window->followBox().lines(), QStringList{"y"});
+    EXPECT_EQ(window->visitedBuffer().count(), 0);
+}
+
+// Stop during the first follow-all page: that line completes, no other line runs, and the
+// boxes are still tidied.
+TEST_F(RunControl, StopDuringAFollowAllBlock)
+{
+    harvestingSite();
+    window->resultBox().setLines({QStringLiteral("old"), QStringLiteral("old")});
+    browser.onLoad = [&](const QString &url) {
+        if (url == QStringLiteral("http://s/a"))
+            click("ToolButton2");
+    };
+    click("ToolButton1");
+
+    EXPECT_TRUE(window->engine().StopRequested);
+    EXPECT_FALSE(browser.navigations.contains(QStringLiteral("http://s/b")));
+    EXPECT_EQ(window->resultBox().lines(), (QStringList{"old", "a@s.example"}));
+    EXPECT_TRUE(messages.errors.isEmpty());
+    EXPECT_TRUE(status().startsWith(QStringLiteral("Idle: the run was stopped"))) << status().toStdString();
+
+    // The next Start clears the flag and runs again.
+    browser.onLoad = nullptr;
+    click("ToolButton1");
+    EXPECT_FALSE(window->engine().StopRequested);
+}
+
+// A command's error: its message is shown, the run ends there, the boxes keep what it wrote.
+TEST_F(RunControl, ErrorIsShownAndBoxesKept)
+{
+    page(QStringLiteral("http://s/"), {QStringLiteral("http://s/x"), QStringLiteral("http://s/x")});
+    window->scriptBox().setLines({QStringLiteral("SurfToFollowUrlOnly \"http://s/\""),
+                                  QStringLiteral("ExtractLinksToFollow"),
+                                  QStringLiteral("RemoveLinesFromFileInResult \"") + path(QStringLiteral("nope.txt")) + u'"',
+                                  QStringLiteral("AddLinkToFollow \"never\"")});
+    click("ToolButton1");
+
+    ASSERT_EQ(messages.errors.size(), 1);
+    EXPECT_TRUE(messages.errors[0].contains(QStringLiteral("nope.txt")));
+    EXPECT_EQ(window->followBox().lines(), (QStringList{"http://s/x", "http://s/x"}));  // no tidy after an error
+    EXPECT_TRUE(status().startsWith(QStringLiteral("Idle: the run ended with an error"))) << status().toStdString();
+    EXPECT_TRUE(child<QToolButton>("ToolButton1")->isEnabled());
+}
+
+// Start pressed again during a run begins a run inside it; the outer one then goes on.
+TEST_F(RunControl, NestedStart)
+{
+    page(QStringLiteral("http://s/"));
+    window->scriptBox().setLines({QStringLiteral("SurfToFollowUrlOnly \"http://s/\""),
+                                  QStringLiteral("AddLinkToFollow \"mark\"")});
+    int pressed = 0;
+    browser.onLoad = [&](const QString &) {
+        EXPECT_TRUE(child<QToolButton>("ToolButton1")->isEnabled());
+        if (pressed++ == 0)
+            click("ToolButton1");
+    };
+    click("ToolButton1");
+    // Inner run: visit, mark, tidy (one mark); outer run goes on with line 1, then tidies again.
+    EXPECT_EQ(window->followBox().lines(), QStringList{"mark"});
+    EXPECT_EQ(browser.navigations.count(QStringLiteral("http://s/")), 2);
+    EXPECT_EQ(window->engine().runDepth(), 0);
+    EXPECT_TRUE(messages.errors.isEmpty());
+}
+
+} // namespace
