@@ -1,0 +1,45 @@
+// gleanor: the crawler as a desktop program: the main window with the WebEngine browser.
+
+#include "ErrorReportingApplication.h"
+#include "MainWindow.h"
+#include "WebEngineBrowser.h"
+#include "WebEngineStartup.h"
+
+#include <QMessageBox>
+#include <QWebEngineView>
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char **argv)
+{
+    bool noSandbox = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--no-sandbox") == 0)
+            noSandbox = true;
+
+    // Settled before Qt WebEngine starts: the sandbox and Chromium's switches.
+    const WebEngineStartup::SandboxDecision sandbox = WebEngineStartup::applySandboxPolicy(noSandbox);
+    if (!sandbox.warning.isEmpty())
+        std::fprintf(stderr, "gleanor: %s\n", sandbox.warning.toLocal8Bit().constData());
+    WebEngineStartup::setDefaultChromiumFlags();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+
+    ErrorReportingApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("gleanor"));
+    if (!sandbox.error.isEmpty()) {
+        std::fprintf(stderr, "gleanor: error: %s\n", sandbox.error.toLocal8Bit().constData());
+        QMessageBox::critical(nullptr, MainWindow::caption(), sandbox.error);
+        return 2;
+    }
+
+    WebBrowserSettings settings;
+    settings.homePage = QStringLiteral("about:blank");
+    settings.loadImages = true;
+    WebEngineBrowser browser(settings);
+    auto *view = new QWebEngineView;
+    view->setPage(browser.page());
+
+    MainWindow window(browser, view);
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+// A small web site on 127.0.0.1 (a port the system picks) for the window's end-to-end runs:
+//   /index.html  links to /a.html, /b.html (twice), a mail link and a script link
+//   /a.html      anna@demo.test, a link to /c.html      /b.html  bert@demo.test, anna@demo.test
+//   /c.html      carl@demo.test                         /noform.html  a page without a form
+class DemoSite {
+public:
+    DemoSite();
+    ~DemoSite();
+    DemoSite(const DemoSite &) = delete;
+    DemoSite &operator=(const DemoSite &) = delete;
+
+    QString url(const QString &path) const;
+    // The typical e-mail harvesting job, starting at /index.html.
+    QStringList harvestingScript() const;
+
+private:
+    std::unique_ptr<httplib::Server> m_http;
+    std::thread m_thread;
+    int m_port = 0;
+};
