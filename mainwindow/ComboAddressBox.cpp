@@ -32,8 +32,10 @@ ComboAddressBox::ComboAddressBox(QComboBox *combo, Browser &browser, QObject *pa
 
 void ComboAddressBox::setText(const QString &text)
 {
-    if (m_combo->currentText() != text)
-        m_combo->setEditText(text);
+    if (m_combo->currentText() == text)
+        return;
+    m_combo->setEditText(text);
+    m_combo->lineEdit()->setCursorPosition(0);  // a long address shows its beginning
 }
 
 QString ComboAddressBox::text() const

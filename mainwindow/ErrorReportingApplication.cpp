@@ -2,10 +2,22 @@
 
 #include "EngineError.h"
 #include "MainWindow.h"
+#include "MessagePresenter.h"
 
-#include <QMessageBox>
+ErrorReportingApplication::ErrorReportingApplication(int &argc, char **argv)
+    : QApplication(argc, argv), m_ownMessages(new QtMessagePresenter), m_messages(m_ownMessages)
+{
+}
 
-ErrorReportingApplication::ErrorReportingApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+ErrorReportingApplication::~ErrorReportingApplication()
+{
+    delete m_ownMessages;
+}
+
+void ErrorReportingApplication::setMessagePresenter(MessagePresenter *messages)
+{
+    m_messages = messages ? messages : m_ownMessages;
+}
 
 bool ErrorReportingApplication::notify(QObject *receiver, QEvent *event)
 {
@@ -21,5 +33,5 @@ bool ErrorReportingApplication::notify(QObject *receiver, QEvent *event)
 
 void ErrorReportingApplication::report(const QString &message)
 {
-    QMessageBox::critical(activeWindow(), MainWindow::caption(), message);
+    m_messages->showError(activeWindow(), MainWindow::caption(), message);
 }

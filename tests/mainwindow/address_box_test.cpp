@@ -40,7 +40,7 @@ TEST_F(AddressBoxTest, TypingStopsFollowingUntilTheNextVisit)
 
     QTest::keyClicks(combo()->lineEdit(), QStringLiteral("typ"));
     EXPECT_FALSE(timer()->isActive());
-    EXPECT_TRUE(combo()->currentText().endsWith(QStringLiteral("typ")));
+    EXPECT_EQ(combo()->currentText(), QStringLiteral("typset by the program"));  // typed at the cursor
 
     page(QStringLiteral("http://next/"));
     window->engine().VisitUrl(QStringLiteral("http://next/"));

@@ -51,7 +51,6 @@ int main(int argc, char **argv)
     settle(1000);
 
     window.scriptBox().setLines(site.harvestingScript());
-    window.excludeBox().append(QStringLiteral("logout"));
     window.findChild<QAbstractButton *>(QStringLiteral("ToolButton1"))->click();  // returns after the run
     settle(1500);
 
