@@ -30,7 +30,8 @@ NavigationKind classifyNavigation(const QUrl &target, const QUrl &current, bool 
     if ((scheme == u"http" || scheme == u"https") && target.host().isEmpty())
         return NavigationKind::None;
 
-    if (!loading && target.hasFragment() && current.isValid() && !current.isEmpty()
+    // The very address shown, fragment and all, is loaded again.
+    if (!loading && target.hasFragment() && target != current && current.isValid() && !current.isEmpty()
         && target.adjusted(QUrl::RemoveFragment) == current.adjusted(QUrl::RemoveFragment))
         return NavigationKind::SameDocument;
     return NavigationKind::Load;

@@ -9,7 +9,7 @@
 // other schemes it hands to the desktop, and addresses it cannot parse.
 enum class NavigationKind {
     Load,          // a document load: ReadyState goes to loading until it ends
-    SameDocument,  // a jump to a fragment of the page shown: no load
+    SameDocument,  // a jump to another fragment of the page shown: no load, only a new address
     Script,        // a javascript: address, run in the page: no load of its own
     None,          // nothing the browser loads (mail links, unknown schemes, empty or invalid)
 };

@@ -27,10 +27,7 @@ WebEngineBrowser::WebEngineBrowser(const WebBrowserSettings &settings, QObject *
     m_page->settings()->setAttribute(QWebEngineSettings::AutoLoadImages, m_settings.loadImages);
 
     connect(m_page, &QWebEnginePage::loadingChanged, this, &WebEngineBrowser::onLoadingChanged);
-    connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) {
-        if (!url.isEmpty())
-            m_hasDocument = true;
-    });
+    connect(m_page, &QWebEnginePage::urlChanged, this, &WebEngineBrowser::onUrlChanged);
     connect(m_profile, &QWebEngineProfile::downloadRequested, this, &WebEngineBrowser::onDownloadRequested);
 
     m_pageTimer.setSingleShot(true);
@@ -59,10 +56,14 @@ void WebEngineBrowser::Navigate(const QString &url)
     switch (classifyNavigation(target, m_page->url(), m_loading)) {
     case NavigationKind::None:
         return;
-    case NavigationKind::SameDocument:
     case NavigationKind::Script:
         m_page->load(target);
         return;
+    case NavigationKind::SameDocument:
+        // Chromium reports no load for it, yet drops a load asked for before it has moved to
+        // the fragment: the browser counts as busy until the page's address has changed.
+        m_sameDocumentTarget = target;
+        [[fallthrough]];
     case NavigationKind::Load:
         beginLoad(target);
         m_started = false;
@@ -71,6 +72,15 @@ void WebEngineBrowser::Navigate(const QString &url)
         emit readyStateChanged();
         return;
     }
+}
+
+void WebEngineBrowser::onUrlChanged(const QUrl &url)
+{
+    if (url.isEmpty())
+        return;
+    m_hasDocument = true;
+    if (m_loading && !m_sameDocumentTarget.isEmpty() && url == m_sameDocumentTarget)
+        endLoad(QString(), false);
 }
 
 void WebEngineBrowser::beginLoad(const QUrl &url)
@@ -87,6 +97,7 @@ void WebEngineBrowser::endLoad(const QString &completedUrl, bool report)
 {
     m_pageTimer.stop();
     m_startGraceTimer.stop();
+    m_sameDocumentTarget.clear();
     if (m_loading) {
         ++m_timings.loads;
         m_timings.loadNs += m_loadClock.nsecsElapsed();
@@ -103,6 +114,7 @@ void WebEngineBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
 {
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
+        m_abortReportDue = false;
         m_started = true;
         m_startGraceTimer.stop();
         // A load the page started itself (a click, a script) is timed from here; one that
@@ -115,12 +127,20 @@ void WebEngineBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
         return;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
     case QWebEngineLoadingInfo::LoadFailedStatus:
-        endLoad(addressText(info.url()), true);
-        return;
     case QWebEngineLoadingInfo::LoadStoppedStatus:
-        // Aborted: a download, a Stop, or a timeout already reported. The page is unchanged.
-        if (m_loading)
-            endLoad(QString(), false);
+        if (m_abortReportDue) {
+            // The end of a load this browser already ended itself (Stop, a timeout): it must not
+            // end the load that may have started since.
+            m_abortReportDue = false;
+            return;
+        }
+        if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus) {
+            // Aborted, by a download or from within the page: no document, the page is unchanged.
+            if (m_loading)
+                endLoad(QString(), false);
+            return;
+        }
+        endLoad(addressText(info.url()), true);
         return;
     }
 }
@@ -130,14 +150,15 @@ void WebEngineBrowser::onPageTimeout()
     if (!m_loading)
         return;
     const QString url = addressText(m_loadUrl);
-    m_loading = false;  // the Stopped report that follows is then nothing new
-    ++m_timings.loads;
-    m_timings.loadNs += m_loadClock.nsecsElapsed();
+    abortLoad();
+    endLoad(url, true);  // recorded like a page that failed to load
+}
+
+// Stops Chromium's load; its report of the end, which follows, is then not news.
+void WebEngineBrowser::abortLoad()
+{
+    m_abortReportDue = m_started || m_page->isLoading();
     m_page->triggerAction(QWebEnginePage::Stop);
-    m_startGraceTimer.stop();
-    m_hasDocument = true;
-    emit DocumentComplete(url);
-    emit readyStateChanged();
 }
 
 void WebEngineBrowser::onStartGraceOver()
@@ -240,9 +261,12 @@ void WebEngineBrowser::GoForward()
 
 void WebEngineBrowser::Stop()
 {
-    m_page->triggerAction(QWebEnginePage::Stop);
-    if (m_loading)
-        endLoad(QString(), false);
+    if (!m_loading) {
+        m_page->triggerAction(QWebEnginePage::Stop);
+        return;
+    }
+    abortLoad();
+    endLoad(QString(), false);
 }
 
 void WebEngineBrowser::Refresh()

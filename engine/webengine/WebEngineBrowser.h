@@ -30,7 +30,8 @@ struct BrowserTimings {
 // of the document, after redirects), when it was aborted (a download, Stop: no
 // DocumentComplete, the page stays as it was), or when it runs longer than the page timeout:
 // it is then stopped and reported complete like a failed page. A Navigate that starts no load
-// (javascript:, mailto:, unknown schemes, a jump within the page) leaves ReadyState at 4.
+// (javascript:, mailto:, unknown schemes) leaves ReadyState at 4; a jump to another fragment of
+// the page is busy only until the page's address has changed, and reports no document.
 class WebEngineBrowser : public Browser {
     Q_OBJECT
 public:
@@ -66,10 +67,12 @@ public:
 
 private:
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
+    void onUrlChanged(const QUrl &url);
     void onDownloadRequested(QWebEngineDownloadRequest *download);
     void onPageTimeout();
     void onStartGraceOver();
     void beginLoad(const QUrl &url);
+    void abortLoad();
     void endLoad(const QString &completedUrl, bool report);
     QVariant documentCall(const QString &script, const QString &controlName = QString());
     void requireDocument() const;
@@ -80,6 +83,8 @@ private:
 
     bool m_loading = false;
     bool m_started = false;   // Chromium reported the current load started
+    bool m_abortReportDue = false;  // Chromium has yet to report the end of a load stopped here
+    QUrl m_sameDocumentTarget;  // a fragment jump under way ends when the page shows this
     bool m_hasDocument = false;
     QUrl m_loadUrl;           // the address of the current load, for a timeout's report
     QTimer m_pageTimer;

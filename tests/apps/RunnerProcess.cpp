@@ -1,0 +1,73 @@
+#include "RunnerProcess.h"
+
+#include <QTest>
+#include <signal.h>
+
+namespace {
+constexpr int kRunTimeoutMs = 120000;
+}
+
+RunnerProcess::RunnerProcess(const QStringList &args, const QStringList &extraEnvironment)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    for (const QString &pair : extraEnvironment) {
+        const qsizetype eq = pair.indexOf(u'=');
+        env.insert(pair.left(eq), pair.mid(eq + 1));
+    }
+    m_process.setProcessEnvironment(env);
+    m_process.start(QStringLiteral(GLEANOR_RUN), args);
+}
+
+RunnerProcess::~RunnerProcess()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(kRunTimeoutMs);
+    }
+}
+
+void RunnerProcess::drain()
+{
+    m_out += m_process.readAllStandardOutput();
+    m_err += m_process.readAllStandardError();
+}
+
+bool RunnerProcess::waitForStderr(const QString &text, int timeoutMs)
+{
+    const QByteArray wanted = text.toUtf8();
+    return QTest::qWaitFor(
+        [&] {
+            drain();
+            return m_err.contains(wanted) || m_process.state() == QProcess::NotRunning;
+        },
+        timeoutMs) && m_err.contains(wanted);
+}
+
+void RunnerProcess::sendSignal(int signalNumber)
+{
+    ::kill(pid_t(m_process.processId()), signalNumber);
+}
+
+bool RunnerProcess::finish(int timeoutMs)
+{
+    const bool ended = m_process.waitForFinished(timeoutMs);
+    if (!ended) {
+        m_process.kill();
+        m_process.waitForFinished(kRunTimeoutMs);
+    }
+    drain();
+    return ended;
+}
+
+RunOutcome runGleanor(const QStringList &args, const QStringList &extraEnvironment)
+{
+    RunnerProcess process(args, extraEnvironment);
+    RunOutcome outcome;
+    outcome.finished = process.finish(kRunTimeoutMs);
+    outcome.exitCode = process.exitCode();
+    outcome.out = process.standardOutput();
+    outcome.err = process.standardError();
+    return outcome;
+}

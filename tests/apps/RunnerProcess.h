@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// gleanor-run as a child process, the way cron or a shell runs it: no display, and (as tests
+// may run as root) the sandbox variable set.
+class RunnerProcess {
+public:
+    explicit RunnerProcess(const QStringList &args, const QStringList &extraEnvironment = {});
+    ~RunnerProcess();
+
+    // Waits (events going on) until stderr holds text; false if the process ended or time ran out.
+    bool waitForStderr(const QString &text, int timeoutMs);
+    void sendSignal(int signalNumber);
+    // Waits for the end; false if it did not come in time (the process is then killed).
+    bool finish(int timeoutMs);
+
+    int exitCode() const { return m_process.exitCode(); }
+    bool crashed() const { return m_process.exitStatus() == QProcess::CrashExit; }
+    QString standardOutput() const { return QString::fromUtf8(m_out); }
+    QString standardError() const { return QString::fromUtf8(m_err); }
+
+private:
+    void drain();
+
+    QProcess m_process;
+    QByteArray m_out, m_err;
+};
+
+// Runs gleanor-run to its end (two minutes at most).
+struct RunOutcome {
+    bool finished = false;
+    int exitCode = -1;
+    QString out, err;
+};
+RunOutcome runGleanor(const QStringList &args, const QStringList &extraEnvironment = {});

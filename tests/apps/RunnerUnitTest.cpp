@@ -1,0 +1,152 @@
+// The runner's and the browser's decisions that need no browser: the command line, the file
+// formats the runner writes, the sandbox rule and what a Navigate will start.
+
+#include "NavigationKind.h"
+#include "QtPrinters.h"
+#include "RunBoxes.h"
+#include "RunOptions.h"
+#include "TextFile.h"
+#include "WebEngineStartup.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList argv(std::initializer_list<const char *> args)
+{
+    QStringList list{QStringLiteral("gleanor-run")};
+    for (const char *a : args)
+        list.append(QString::fromUtf8(a));
+    return list;
+}
+
+TEST(RunOptionsTest, EveryOptionReachesItsField)
+{
+    const ParsedOptions parsed = parseRunOptions(argv({"--follow", "f.txt", "--result", "r.txt", "--exclude", "e.txt",
+                                                       "--only", "o.txt", "--out", "outdir", "--save-script",
+                                                       "--page-timeout", "2.5", "--home", "http://127.0.0.1/",
+                                                       "--no-sandbox", "--quiet", "job.scrx"}));
+    ASSERT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
+    const RunOptions &o = parsed.options;
+    EXPECT_EQ(o.script, "job.scrx");
+    EXPECT_EQ(o.followFile, "f.txt");
+    EXPECT_EQ(o.resultFile, "r.txt");
+    EXPECT_EQ(o.excludeFile, "e.txt");
+    EXPECT_EQ(o.onlyFile, "o.txt");
+    EXPECT_EQ(o.outDir, "outdir");
+    EXPECT_TRUE(o.saveScript);
+    EXPECT_EQ(o.pageTimeoutMs, 2500);
+    EXPECT_EQ(o.home, "http://127.0.0.1/");
+    EXPECT_TRUE(o.noSandbox);
+    EXPECT_TRUE(o.quiet);
+}
+
+TEST(RunOptionsTest, DefaultsWhenOnlyTheScriptIsGiven)
+{
+    const ParsedOptions parsed = parseRunOptions(argv({"job.scrx"}));
+    ASSERT_TRUE(parsed.error.isEmpty());
+    EXPECT_EQ(parsed.options.pageTimeoutMs, 60000);
+    EXPECT_EQ(parsed.options.home, "about:blank");
+    EXPECT_TRUE(parsed.options.outDir.isEmpty());
+    EXPECT_FALSE(parsed.options.saveScript || parsed.options.noSandbox || parsed.options.quiet);
+}
+
+TEST(RunOptionsTest, PageTimeoutZeroMeansNone)
+{
+    EXPECT_EQ(parseRunOptions(argv({"--page-timeout", "0", "a.scrx"})).options.pageTimeoutMs, 0);
+}
+
+TEST(RunOptionsTest, BadUsageIsReportedWithItsReason)
+{
+    struct Case {
+        QStringList args;
+        const char *reason;
+    } cases[] = {
+        {argv({}), "no script given"},
+        {argv({"a.scrx", "b.scrx"}), "one script only"},
+        {argv({"--bogus", "a.scrx"}), "bogus"},
+        {argv({"--page-timeout", "soon", "a.scrx"}), "--page-timeout wants a number of seconds"},
+        {argv({"--page-timeout", "-1", "a.scrx"}), "--page-timeout wants a number of seconds"},
+        {argv({"a.scrx", "--out"}), "out"},
+    };
+    for (const Case &c : cases) {
+        const ParsedOptions parsed = parseRunOptions(c.args);
+        EXPECT_TRUE(parsed.error.contains(QLatin1String(c.reason))) << c.args.join(' ').toStdString() << ": "
+                                                                    << parsed.error.toStdString();
+        EXPECT_TRUE(parsed.error.contains(QLatin1String("usage: gleanor-run")));
+    }
+}
+
+TEST(RunBoxesTest, BoxFilesAreUtf8WithLfAndScriptsUtf8WithBomAndCrLf)
+{
+    MemoryBox box(0, {QStringLiteral("Grüße \"q\""), QString(), QStringLiteral("last")});
+    EXPECT_EQ(boxFileBytes(box), QByteArray("Gr\xc3\xbc\xc3\x9f" "e \"q\"\n\nlast\n"));
+    EXPECT_EQ(scriptFileBytes(box), QByteArray("\xef\xbb\xbfGr\xc3\xbc\xc3\x9f" "e \"q\"\r\n\r\nlast\r\n"));
+    // Both read back into the same lines.
+    EXPECT_EQ(TextFile::splitLines(TextFile::decode(boxFileBytes(box))), box.lines());
+    EXPECT_EQ(TextFile::splitLines(TextFile::decode(scriptFileBytes(box))), box.lines());
+    EXPECT_EQ(boxFileBytes(MemoryBox()), QByteArray());
+}
+
+TEST(SandboxTest, TurnedOffOnlyForRootAndOnlyWhenAsked)
+{
+    struct Case {
+        bool root, option, variable;
+        bool disable, warns, refuses;
+    } cases[] = {
+        {false, false, false, false, false, false},
+        {false, true, false, false, true, false},   // asked, but not root: stays on, says so
+        {false, false, true, false, true, false},
+        {true, false, false, false, false, true},   // root without asking: Chromium would not start
+        {true, true, false, true, true, false},
+        {true, false, true, true, true, false},
+        {true, true, true, true, true, false},
+    };
+    for (const Case &c : cases) {
+        const auto d = WebEngineStartup::decideSandbox(c.root, c.option, c.variable);
+        SCOPED_TRACE(testing::Message() << "root " << c.root << " option " << c.option << " variable " << c.variable);
+        EXPECT_EQ(d.disable, c.disable);
+        EXPECT_EQ(!d.warning.isEmpty(), c.warns);
+        EXPECT_EQ(!d.error.isEmpty(), c.refuses);
+    }
+}
+
+TEST(NavigationKindTest, OnlyDocumentLoadsMakeTheBrowserBusy)
+{
+    const QUrl shown(QStringLiteral("http://127.0.0.1:8000/page.html"));
+    struct Case {
+        const char *text;
+        bool loading;
+        NavigationKind kind;
+    } cases[] = {
+        {"http://127.0.0.1:8000/other.html", false, NavigationKind::Load},
+        {"https://example.com/", false, NavigationKind::Load},
+        {"file:///tmp/x.html", false, NavigationKind::Load},
+        {"about:blank", false, NavigationKind::Load},
+        {"HTTP://127.0.0.1:8000/", false, NavigationKind::Load},
+        {"127.0.0.1:8000/typed-without-scheme.html", false, NavigationKind::Load},
+        {"http://127.0.0.1:8000/page.html", false, NavigationKind::Load},  // the same page again: a reload
+        {"http://127.0.0.1:8000/page.html#part", false, NavigationKind::SameDocument},
+        {"http://127.0.0.1:8000/page.html#part", true, NavigationKind::Load},
+        {"http://127.0.0.1:8000/other.html#part", false, NavigationKind::Load},
+        {"javascript:void(0)", false, NavigationKind::Script},
+        {"JavaScript:alert(1)", false, NavigationKind::Script},
+        {"mailto:someone@example.com", false, NavigationKind::None},
+        {"MAILTO:someone@example.com", false, NavigationKind::None},
+        {"tel:+4912345", false, NavigationKind::None},
+        {"unknown-scheme:thing", false, NavigationKind::None},
+        {"", false, NavigationKind::None},
+        {"   ", false, NavigationKind::None},
+        {"http://", false, NavigationKind::None},
+    };
+    for (const Case &c : cases) {
+        const QUrl target = navigationTarget(QString::fromUtf8(c.text));
+        EXPECT_EQ(int(classifyNavigation(target, shown, c.loading)), int(c.kind)) << c.text;
+    }
+    // Leaving a fragment, or asking for the very fragment shown, loads the page again.
+    const QUrl atFragment(QStringLiteral("http://127.0.0.1:8000/page.html#part"));
+    EXPECT_EQ(int(classifyNavigation(shown, atFragment, false)), int(NavigationKind::Load));
+    EXPECT_EQ(int(classifyNavigation(atFragment, atFragment, false)), int(NavigationKind::Load));
+}
+
+} // namespace

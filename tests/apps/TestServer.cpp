@@ -1,0 +1,49 @@
+#include "TestServer.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <stdexcept>
+
+TestServer::TestServer() : m_http(std::make_unique<httplib::Server>())
+{
+    // More workers than the browser opens connections, so a held response starves nobody.
+    m_http->new_task_queue = [] { return new httplib::ThreadPool(16); };
+    m_port = m_http->bind_to_any_port("127.0.0.1");
+    if (m_port <= 0)
+        throw std::runtime_error("the test server found no port on 127.0.0.1");
+}
+
+TestServer::~TestServer()
+{
+    release();
+    m_http->stop();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void TestServer::start()
+{
+    // The socket already listens since the bind: connections wait in its backlog until then.
+    m_thread = std::thread([this] { m_http->listen_after_bind(); });
+}
+
+QString TestServer::url(const QString &path) const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+}
+
+void TestServer::hold()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_released.wait_for(lock, std::chrono::minutes(1), [this] { return m_releasing; });
+}
+
+void TestServer::release()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_releasing = true;
+    }
+    m_released.notify_all();
+}

@@ -1,0 +1,195 @@
+#include "TestSite.h"
+
+#include <httplib.h>
+
+namespace {
+
+void html(httplib::Response &response, const QString &body, const char *type = "text/html; charset=utf-8")
+{
+    response.set_content(body.toStdString(), type);
+}
+
+QString page(const QString &body)
+{
+    return QStringLiteral("<!DOCTYPE html>\n<html><head><title>t</title></head><body>\n%1\n</body></html>\n").arg(body);
+}
+
+QString escaped(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+} // namespace
+
+TestSite::TestSite()
+{
+    addRoutes();
+    m_server.start();
+}
+
+void TestSite::count(const std::string &path)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_requests[QString::fromStdString(path)];
+}
+
+QStringList TestSite::searchQueries() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_queries;
+}
+
+int TestSite::requests(const QString &path) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_requests.value(path);
+}
+
+void TestSite::setWatchText(const QString &text)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_watchText = text;
+}
+
+QStringList TestSite::linksPageLinks() const
+{
+    return {url(QStringLiteral("/crawl/a.html")), url(QStringLiteral("/dir/sub.html")),
+            QStringLiteral("http://other.example/x?y=1"), url(QStringLiteral("/area.html")),
+            QStringLiteral("mailto:someone@example.com"), QStringLiteral("javascript:void(0)"),
+            url(QStringLiteral("/links.html#part"))};
+}
+
+void TestSite::addRoutes()
+{
+    httplib::Server &http = m_server.http();
+    // Counted on arrival, before any handler holds its answer.
+    http.set_pre_routing_handler([this](const httplib::Request &request, httplib::Response &) {
+        count(request.path);
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+
+    // A chain: each page links to the next and carries a mail link of its own.
+    const QStringList chain = {QStringLiteral("index"), QStringLiteral("a"), QStringLiteral("c"),
+                               QStringLiteral("d"), QStringLiteral("e")};
+    for (int i = 0; i < chain.size(); ++i) {
+        const QString name = chain[i];
+        const QString next = i + 1 < chain.size() ? chain[i + 1] : QString();
+        QString body = QStringLiteral("<a href=\"mailto:%1@crawl.test\">mail</a>\n").arg(name);
+        if (!next.isEmpty())
+            body += QStringLiteral("<a href=\"%1.html\">next</a>\n").arg(next);
+        http.Get(("/crawl/" + name + ".html").toStdString(),
+                 [body](const httplib::Request &, httplib::Response &r) { html(r, page(body)); });
+    }
+
+    http.Get("/redirect", [](const httplib::Request &, httplib::Response &r) { r.set_redirect("/landing.html"); });
+    http.Get("/landing.html", [](const httplib::Request &, httplib::Response &r) { html(r, page("landing-marker")); });
+    http.Get("/after.html", [](const httplib::Request &, httplib::Response &r) { html(r, page("after-marker")); });
+
+    http.Get("/form.html", [](const httplib::Request &, httplib::Response &r) {
+        html(r, page("<form action=\"/search\" method=\"get\"><input type=\"text\" name=\"q\">"
+                     "<input type=\"submit\" name=\"go\" value=\"Go\"></form>"
+                     "<form action=\"/other\"><input name=\"second\"></form>"));
+    });
+    http.Get("/search", [this](const httplib::Request &request, httplib::Response &r) {
+        const QString q = QString::fromStdString(request.get_param_value("q"));
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_queries.append(q);
+        }
+        html(r, page(QStringLiteral("<p>Results for [%1]</p>").arg(escaped(q))));
+    });
+    http.Get("/noform.html", [](const httplib::Request &, httplib::Response &r) { html(r, page("no form here")); });
+    http.Get("/fileinput.html", [](const httplib::Request &, httplib::Response &r) {
+        html(r, page("<form><input type=\"file\" name=\"f\"></form>"));
+    });
+
+    http.Get("/links.html", [](const httplib::Request &, httplib::Response &r) {
+        html(r, page("<a href=\"crawl/a.html\">relative</a>\n"
+                     "<a name=\"anchor-only\">no href: not a link</a>\n"
+                     "<a href=\"/dir/sub.html\">root-relative</a>\n"
+                     "<a href=\"http://other.example/x?y=1\">absolute</a>\n"
+                     "<map name=\"m\"><area href=\"area.html\" shape=\"rect\" coords=\"0,0,1,1\"></map>\n"
+                     "<a href=\"mailto:someone@example.com\">mail</a>\n"
+                     "<a href=\"javascript:void(0)\">script</a>\n"
+                     "<a href=\"#part\">fragment</a>"));
+    });
+
+    http.Get("/mail.html", [](const httplib::Request &, httplib::Response &r) {
+        html(r, page("<a href=\"mailto:anna@mail.test?subject=Hi\">with query</a>\n"
+                     "<a href=\"mailto:ben@mail.test,cleo@mail.test\">two</a>\n"
+                     "<a href=\"MAILTO:DORA@MAIL.TEST\">capitals</a>\n"
+                     "<a href=\"mailto:\">empty</a>\n"
+                     "<a href=\"/contact?via=mailto:eve@mail.test\">in a query</a>\n"
+                     "<a href=\"/plain.html\">no mail</a>"));
+    });
+
+    http.Get("/long.html", [](const httplib::Request &, httplib::Response &r) {
+        std::string body = "<!DOCTYPE html><html><head><title>long</title></head><body><p>";
+        body.append(200 * 1024, 'x');
+        body += "NEEDLE-found-END</p></body></html>";
+        r.set_content(body, "text/html; charset=utf-8");
+    });
+
+    // "Grüße aus Köln" in single bytes: once declared by the header, once by a meta element.
+    http.Get("/cp1252.html", [](const httplib::Request &, httplib::Response &r) {
+        r.set_content("<!DOCTYPE html><html><head><title>cp</title></head><body><p>\nGr\xfc\xdf" "e aus K\xf6ln, am Rhein\n</p>"
+                      "<p>\x80 euro</p></body></html>",
+                      "text/html; charset=windows-1252");
+    });
+    http.Get("/latin1.html", [](const httplib::Request &, httplib::Response &r) {
+        r.set_content("<!DOCTYPE html><html><head><meta charset=\"iso-8859-1\"><title>l1</title></head>"
+                      "<body><p>\nGr\xfc\xdf" "e aus K\xf6ln, am Rhein\n</p></body></html>",
+                      "text/html");
+    });
+
+    http.Get("/hang.html", [this](const httplib::Request &, httplib::Response &r) {
+        m_server.hold();
+        html(r, page("too late"));
+    });
+
+    http.Get("/download.bin", [](const httplib::Request &, httplib::Response &r) {
+        r.set_header("Content-Disposition", "attachment; filename=\"report.pdf\"");
+        r.set_content(std::string(4096, 'D'), "application/octet-stream");
+    });
+
+    http.Get("/alert.html", [](const httplib::Request &, httplib::Response &r) {
+        html(r, page("<script>alert('hello');"
+                     "document.title = (confirm('sure?') ? 'confirmed' : 'refused') + '/' + prompt('name?', 'x');"
+                     "</script>alert-marker"));
+    });
+
+    http.Get("/image.html", [](const httplib::Request &, httplib::Response &r) {
+        html(r, page("<img src=\"/pixel.png\" alt=\"\">"));
+    });
+    http.Get("/pixel.png", [](const httplib::Request &, httplib::Response &r) {
+        static const unsigned char png[] = {
+            0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52,
+            0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4,
+            0x89, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0x00, 0x01, 0x00, 0x00,
+            0x05, 0x00, 0x01, 0x0D, 0x0A, 0x2D, 0xB4, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE,
+            0x42, 0x60, 0x82};
+        r.set_content(std::string(reinterpret_cast<const char *>(png), sizeof png), "image/png");
+    });
+
+    http.Get("/watch.html", [this](const httplib::Request &, httplib::Response &r) {
+        QString text;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            text = m_watchText;
+        }
+        html(r, page(escaped(text)));
+    });
+
+    http.Get("/sigcrawl/index.html", [](const httplib::Request &, httplib::Response &r) {
+        QString body;
+        for (int n = 1; n <= 20; ++n)
+            body += QStringLiteral("<a href=\"%1.html\">%1</a>\n").arg(n);
+        html(r, page(body));
+    });
+    http.Get(R"(/sigcrawl/(\d+)\.html)", [this](const httplib::Request &request, httplib::Response &r) {
+        const std::string n = request.matches[1];
+        if (n == "3")
+            m_server.hold();
+        html(r, page(QStringLiteral("<a href=\"mailto:p%1@sig.test\">mail</a>").arg(QString::fromStdString(n))));
+    });
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "TestServer.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <mutex>
+
+// The pages the browser and runner tests visit, served by a TestServer on 127.0.0.1, and what
+// the server saw of the visits.
+//
+//   /crawl/index.html -> a -> c -> d -> e   a chain of pages, each with a mail link <name>@crawl.test
+//   /redirect            302 to /landing.html
+//   /form.html           a GET form (text "q", submit "go") to /search, which echoes q
+//   /noform.html, /fileinput.html (a form with a file control "f")
+//   /links.html          links of every kind; kLinksPageLinks() lists them as the browser gives them
+//   /mail.html           mail links of every shape
+//   /long.html           one source line of 200 KB with "NEEDLE-found-END" near its end
+//   /cp1252.html, /latin1.html   a line "Grüße aus Köln, am Rhein" in single-byte charsets (header / meta)
+//   /hang.html           never answers (until the server ends)
+//   /after.html          "after-marker"
+//   /download.bin        an attachment, "report.pdf"
+//   /alert.html          alert, confirm and prompt; the answers go into the title
+//   /image.html          one image, /pixel.png, whose requests are counted
+//   /watch.html          a text the test changes
+//   /sigcrawl/index.html links to /sigcrawl/1..20.html; page 3 answers only after release()
+class TestSite {
+public:
+    TestSite();
+
+    QString url(const QString &path) const { return m_server.url(path); }
+    TestServer &server() { return m_server; }
+
+    QStringList searchQueries() const;        // q of every /search request, in order
+    int requests(const QString &path) const;  // requests for that path so far
+    void setWatchText(const QString &text);
+    QStringList linksPageLinks() const;       // /links.html's links, absolute, in order
+
+private:
+    void addRoutes();
+    void count(const std::string &path);
+
+    TestServer m_server;
+    mutable std::mutex m_mutex;
+    QStringList m_queries;
+    QMap<QString, int> m_requests;
+    QString m_watchText = QStringLiteral("first version");
+};

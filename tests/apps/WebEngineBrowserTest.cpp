@@ -1,0 +1,279 @@
+// The WebEngine browser against pages served on 127.0.0.1: what the engine's waits and
+// document calls rely on.
+
+#include "EngineError.h"
+#include "QtPrinters.h"
+#include "TestSite.h"
+#include "WebEngineBrowser.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kWaitMs = 60000;  // generous: a loaded two-core machine runs these too
+
+class WebEngineBrowserTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { s_site = new TestSite; }
+    static void TearDownTestSuite()
+    {
+        delete s_site;
+        s_site = nullptr;
+    }
+
+    WebEngineBrowser &makeBrowser(const WebBrowserSettings &settings = WebBrowserSettings())
+    {
+        m_browser = std::make_unique<WebEngineBrowser>(settings);
+        m_completed = std::make_unique<QSignalSpy>(m_browser.get(), &Browser::DocumentComplete);
+        return *m_browser;
+    }
+    WebEngineBrowser &browser() { return m_browser ? *m_browser : makeBrowser(); }
+
+    static QString url(const QString &path) { return s_site->url(path); }
+
+    // The engine's way: navigate, then sleep on events until the browser is complete.
+    bool waitComplete()
+    {
+        return QTest::qWaitFor([this] { return browser().ReadyState() == Browser::kReadyStateComplete; }, kWaitMs);
+    }
+    void visit(const QString &address)
+    {
+        browser().Navigate(address);
+        ASSERT_TRUE(waitComplete()) << address.toStdString();
+    }
+    QStringList completedUrls() const
+    {
+        QStringList urls;
+        for (const QList<QVariant> &args : *m_completed)
+            urls.append(args.at(0).toString());
+        return urls;
+    }
+
+    static QString errorOf(const std::function<void()> &call)
+    {
+        try {
+            call();
+        } catch (const EngineError &e) {
+            return e.message();
+        }
+        return QString();
+    }
+
+    static TestSite *s_site;
+    std::unique_ptr<WebEngineBrowser> m_browser;
+    std::unique_ptr<QSignalSpy> m_completed;
+};
+
+TestSite *WebEngineBrowserTest::s_site = nullptr;
+
+TEST_F(WebEngineBrowserTest, ALoadIsBusyFromNavigateToItsOneDocumentComplete)
+{
+    browser().Navigate(url("/after.html"));
+    EXPECT_EQ(browser().ReadyState(), WebEngineBrowser::kReadyStateLoading);  // at once, for the engine's wait
+    ASSERT_TRUE(waitComplete());
+    EXPECT_EQ(completedUrls(), QStringList{url("/after.html")});
+    EXPECT_EQ(browser().LocationURL(), url("/after.html"));
+}
+
+TEST_F(WebEngineBrowserTest, NavigationsThatLoadNothingLeaveThePageAndEndTheWaitAtOnce)
+{
+    visit(url("/links.html"));
+    const char *const addresses[] = {"javascript:void(0)", "mailto:someone@example.com", "unknown-scheme:thing",
+                                     "", "http://"};
+    for (const char *address : addresses) {
+        browser().Navigate(QString::fromUtf8(address));
+        EXPECT_EQ(browser().ReadyState(), Browser::kReadyStateComplete) << address;
+        EXPECT_EQ(browser().LocationURL(), url("/links.html")) << address;
+    }
+    // None of them completes a document later either: the next load's report is the next one.
+    visit(url("/after.html"));
+    EXPECT_EQ(completedUrls(), (QStringList{url("/links.html"), url("/after.html")}));
+}
+
+TEST_F(WebEngineBrowserTest, JumpWithinThePageMovesToTheFragmentWithoutADocument)
+{
+    visit(url("/links.html"));
+    visit(url("/links.html#part"));
+    EXPECT_EQ(browser().LocationURL(), url("/links.html#part"));
+    // Chromium would drop a load asked for before the jump has landed; this one must load.
+    visit(url("/after.html"));
+    EXPECT_EQ(completedUrls(), (QStringList{url("/links.html"), url("/after.html")}));
+}
+
+TEST_F(WebEngineBrowserTest, RefusedConnectionCompletesWithTheRequestedAddress)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const QString address = QStringLiteral("http://127.0.0.1:%1/nothing.html").arg(closed.serverPort());
+    closed.close();
+
+    browser().Navigate(address);
+    EXPECT_EQ(browser().ReadyState(), WebEngineBrowser::kReadyStateLoading);
+    ASSERT_TRUE(waitComplete());
+    EXPECT_EQ(completedUrls(), QStringList{address});
+}
+
+TEST_F(WebEngineBrowserTest, RedirectCompletesWithTheFinalAddress)
+{
+    visit(url("/redirect"));
+    EXPECT_EQ(completedUrls(), QStringList{url("/landing.html")});
+    EXPECT_EQ(browser().LocationURL(), url("/landing.html"));
+}
+
+TEST_F(WebEngineBrowserTest, LinksAreAbsoluteAndInDocumentOrder)
+{
+    visit(url("/links.html"));
+    EXPECT_EQ(browser().links(), s_site->linksPageLinks());
+}
+
+TEST_F(WebEngineBrowserTest, DocumentCallsSayWhatIsMissing)
+{
+    auto fill = [this](const char *name) { return [this, name] { browser().setFormControlValue(QString::fromUtf8(name), "x"); }; };
+    auto click = [this](const char *name) { return [this, name] { browser().clickFormControl(QString::fromUtf8(name)); }; };
+    struct Case {
+        const char *page;
+        std::function<void()> call;
+        const char *message;
+    } cases[] = {
+        {"/noform.html", fill("q"), "no form on the page"},
+        {"/noform.html", click("q"), "no form on the page"},
+        {"/form.html", fill("second"), "no control \"second\" in the first form"},  // it is in the second form
+        {"/form.html", click("nope"), "no control \"nope\" in the first form"},
+        {"/fileinput.html", fill("f"), "Script error in the page: "},  // a file control refuses a value
+    };
+    for (const Case &c : cases) {
+        visit(url(QString::fromUtf8(c.page)));
+        EXPECT_TRUE(errorOf(c.call).startsWith(QString::fromUtf8(c.message)))
+            << c.page << ": " << errorOf(c.call).toStdString();
+    }
+}
+
+TEST_F(WebEngineBrowserTest, ABrowserThatLoadedNothingHoldsNoDocument)
+{
+    EXPECT_EQ(errorOf([this] { browser().links(); }), "The browser holds no document");
+    EXPECT_EQ(errorOf([this] { browser().setFormControlValue("q", "x"); }), "The browser holds no document");
+    EXPECT_EQ(browser().pageSource(), std::nullopt);
+    EXPECT_EQ(browser().LocationURL(), QString());
+}
+
+TEST_F(WebEngineBrowserTest, FilledFormIsSubmittedByAClickOnItsButton)
+{
+    visit(url("/form.html"));
+    const QString query = QStringLiteral("grüne Äpfel & \"mehr\"");
+    browser().setFormControlValue("q", query);
+    browser().clickFormControl("go");
+    // The click starts a load of its own, reported like any other.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return completedUrls().size() == 2; }, kWaitMs));
+    EXPECT_TRUE(completedUrls().at(1).startsWith(url("/search?q=")));
+    ASSERT_TRUE(waitComplete());
+    EXPECT_EQ(s_site->searchQueries().value(0), query);
+    EXPECT_TRUE(browser().pageSource().value_or(QString()).contains(QStringLiteral("Results for [grüne Äpfel")));
+}
+
+TEST_F(WebEngineBrowserTest, PageSourceIsTheSerialisedDocumentInItsOwnCharset)
+{
+    for (const char *page : {"/cp1252.html", "/latin1.html"}) {
+        visit(url(QString::fromUtf8(page)));
+        const QString source = browser().pageSource().value_or(QString());
+        EXPECT_TRUE(source.startsWith(QStringLiteral("<!DOCTYPE html>\n<html>"))) << source.left(40).toStdString();
+        EXPECT_TRUE(source.contains(QStringLiteral("Grüße aus Köln"))) << page;
+    }
+    visit(url("/cp1252.html"));  // 0x80 is the euro sign in windows-1252, a control code in Latin-1
+    EXPECT_TRUE(browser().pageSource().value_or(QString()).contains(QStringLiteral("\u20ac euro")));
+}
+
+TEST_F(WebEngineBrowserTest, LoadBeyondThePageTimeoutIsStoppedAndReportedComplete)
+{
+    WebBrowserSettings settings;
+    settings.pageTimeoutMs = 1500;
+    makeBrowser(settings);
+    visit(url("/hang.html"));
+    EXPECT_EQ(completedUrls(), QStringList{url("/hang.html")});
+    visit(url("/after.html"));  // and the browser goes on
+    EXPECT_EQ(completedUrls().last(), url("/after.html"));
+}
+
+TEST_F(WebEngineBrowserTest, StopEndsALoadWithoutADocument)
+{
+    visit(url("/after.html"));
+    browser().Navigate(url("/hang.html"));
+    ASSERT_EQ(browser().ReadyState(), WebEngineBrowser::kReadyStateLoading);
+    browser().Stop();
+    EXPECT_EQ(browser().ReadyState(), Browser::kReadyStateComplete);
+    visit(url("/landing.html"));
+    EXPECT_EQ(completedUrls(), (QStringList{url("/after.html"), url("/landing.html")}));
+}
+
+TEST_F(WebEngineBrowserTest, DownloadIsOfferedAndRefusedWithThePageUnchanged)
+{
+    QTemporaryDir downloads;
+    ASSERT_TRUE(downloads.isValid());
+    browser().page()->profile()->setDownloadPath(downloads.path());
+    QSignalSpy offered(&browser(), &Browser::FileDownload);
+    QObject::connect(&browser(), &Browser::FileDownload, [](bool *cancel) { *cancel = true; });
+
+    visit(url("/after.html"));
+    visit(url("/download.bin"));
+    ASSERT_TRUE(offered.size() == 1 || offered.wait(kWaitMs));
+    EXPECT_EQ(completedUrls(), QStringList{url("/after.html")});
+    EXPECT_EQ(browser().LocationURL(), url("/after.html"));
+    visit(url("/landing.html"));  // anything the download would have written is written by now
+    EXPECT_TRUE(QDir(downloads.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+TEST_F(WebEngineBrowserTest, SilentPageAnswersItsDialogsWithCancel)
+{
+    browser().setSilent(true);
+    visit(url("/alert.html"));
+    EXPECT_EQ(browser().page()->title(), "refused/null");
+}
+
+TEST_F(WebEngineBrowserTest, ImagesLoadOnlyWhenTheSettingsSaySo)
+{
+    for (const bool load : {false, true}) {
+        WebBrowserSettings settings;
+        settings.loadImages = load;
+        makeBrowser(settings);
+        const int before = s_site->requests("/pixel.png");
+        visit(url("/image.html"));  // the load ends after its images
+        EXPECT_EQ(s_site->requests("/pixel.png") - before, load ? 1 : 0) << "loadImages " << load;
+    }
+}
+
+TEST_F(WebEngineBrowserTest, BackAndForwardWalkTheHistoryAndNeedOne)
+{
+    EXPECT_EQ(errorOf([this] { browser().GoBack(); }), "There is no page to go back to");
+    EXPECT_EQ(errorOf([this] { browser().GoForward(); }), "There is no page to go forward to");
+    visit(url("/after.html"));
+    visit(url("/landing.html"));
+    browser().GoBack();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return completedUrls().size() == 3; }, kWaitMs));
+    EXPECT_EQ(browser().LocationURL(), url("/after.html"));
+    browser().GoForward();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return completedUrls().size() == 4; }, kWaitMs));
+    EXPECT_EQ(completedUrls().last(), url("/landing.html"));
+}
+
+TEST_F(WebEngineBrowserTest, HomeAndSearchPagesComeFromTheSettings)
+{
+    WebBrowserSettings settings;
+    settings.homePage = url("/landing.html");
+    settings.searchPage = url("/form.html");
+    makeBrowser(settings);
+    browser().GoHome();
+    ASSERT_TRUE(waitComplete());
+    browser().GoSearch();
+    ASSERT_TRUE(waitComplete());
+    EXPECT_EQ(completedUrls(), (QStringList{url("/landing.html"), url("/form.html")}));
+}
+
+} // namespace

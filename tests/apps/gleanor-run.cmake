@@ -1,0 +1,39 @@
+# gleanor-run and the WebEngine browser: unit tests of the runner's decisions, the browser
+# against pages a test server serves on 127.0.0.1, and the program end to end.
+include(GoogleTest)
+find_package(PkgConfig REQUIRED)
+if(NOT TARGET PkgConfig::CPPHTTPLIB)
+  pkg_check_modules(CPPHTTPLIB REQUIRED IMPORTED_TARGET GLOBAL cpp-httplib)
+endif()
+
+add_library(gleanor_testsite STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/TestServer.h ${CMAKE_CURRENT_LIST_DIR}/TestServer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TestSite.h ${CMAKE_CURRENT_LIST_DIR}/TestSite.cpp)
+target_include_directories(gleanor_testsite PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(gleanor_testsite PUBLIC Qt6::Core PRIVATE PkgConfig::CPPHTTPLIB)
+
+# No browser: one process per test is cheap.
+add_executable(gleanor_runner_unit_tests ${CMAKE_CURRENT_LIST_DIR}/RunnerUnitTest.cpp)
+target_link_libraries(gleanor_runner_unit_tests PRIVATE gleanor_runner GTest::gtest_main)
+gtest_discover_tests(gleanor_runner_unit_tests TEST_PREFIX "gleanor-run.unit." DISCOVERY_MODE PRE_TEST)
+
+# One Chromium for all browser tests: the binary is one test, not one process per case.
+add_executable(webengine_browser_tests
+  ${CMAKE_CURRENT_LIST_DIR}/BrowserTestMain.cpp ${CMAKE_CURRENT_LIST_DIR}/WebEngineBrowserTest.cpp)
+target_link_libraries(webengine_browser_tests PRIVATE gleanor_webengine gleanor_testsite Qt6::Gui Qt6::Test GTest::gtest)
+add_test(NAME webengine_browser_tests COMMAND webengine_browser_tests)
+set_tests_properties(webengine_browser_tests PROPERTIES TIMEOUT 600)
+
+# Each case starts its own server and runs gleanor-run as a child process.
+add_executable(gleanor_run_tests
+  ${CMAKE_CURRENT_LIST_DIR}/RunnerTestMain.cpp ${CMAKE_CURRENT_LIST_DIR}/GleanorRunTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RunnerProcess.h ${CMAKE_CURRENT_LIST_DIR}/RunnerProcess.cpp)
+target_link_libraries(gleanor_run_tests PRIVATE gleanor_testsite gleanor_textio Qt6::Test GTest::gtest)
+target_compile_definitions(gleanor_run_tests PRIVATE GLEANOR_RUN="$<TARGET_FILE:gleanor-run>")
+add_dependencies(gleanor_run_tests gleanor-run)
+gtest_discover_tests(gleanor_run_tests TEST_PREFIX "gleanor-run.e2e." DISCOVERY_MODE PRE_TEST
+  PROPERTIES TIMEOUT 300)
+
+# The demo harvests the demo site headless and prints its addresses.
+add_test(NAME gleanor-run.demo COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/demo.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(gleanor-run.demo PROPERTIES TIMEOUT 300 PASS_REGULAR_EXPRESSION "info@harbour-cafe\\.example")
