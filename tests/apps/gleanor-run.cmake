@@ -27,9 +27,11 @@ set_tests_properties(webengine_browser_tests PROPERTIES TIMEOUT 600)
 # Each case starts its own server and runs gleanor-run as a child process.
 add_executable(gleanor_run_tests
   ${CMAKE_CURRENT_LIST_DIR}/RunnerTestMain.cpp ${CMAKE_CURRENT_LIST_DIR}/GleanorRunTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ExampleScriptsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RunnerProcess.h ${CMAKE_CURRENT_LIST_DIR}/RunnerProcess.cpp)
 target_link_libraries(gleanor_run_tests PRIVATE gleanor_testsite gleanor_textio Qt6::Test GTest::gtest)
-target_compile_definitions(gleanor_run_tests PRIVATE GLEANOR_RUN="$<TARGET_FILE:gleanor-run>")
+target_compile_definitions(gleanor_run_tests PRIVATE GLEANOR_RUN="$<TARGET_FILE:gleanor-run>"
+  GLEANOR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 add_dependencies(gleanor_run_tests gleanor-run)
 gtest_discover_tests(gleanor_run_tests TEST_PREFIX "gleanor-run.e2e." DISCOVERY_MODE PRE_TEST
   PROPERTIES TIMEOUT 300)
