@@ -16,13 +16,13 @@ QString run(QWidget *parent, const FileRequest &request, QFileDialog::AcceptMode
         dialog.selectNameFilter(request.filters.first());
     dialog.setDefaultSuffix(request.defaultSuffix);
 
-    const QFileInfo preset(request.fileName);
-    if (!request.fileName.isEmpty() && preset.isDir()) {
-        dialog.setDirectory(preset.absoluteFilePath());
-    } else if (!request.fileName.isEmpty()) {
+    if (!request.fileName.isEmpty()) {
+        const QFileInfo preset(request.fileName);
         if (preset.absoluteDir().exists())
             dialog.setDirectory(preset.absolutePath());
         dialog.selectFile(preset.fileName());
+    } else if (!request.folder.isEmpty() && QFileInfo(request.folder).isDir()) {
+        dialog.setDirectory(request.folder);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();

@@ -9,7 +9,8 @@ class QWidget;
 struct FileRequest {
     QString dialogName;
     QString caption;
-    QString fileName;       // the file offered, or a folder to start in; may be empty
+    QString fileName;       // the file offered; may be empty
+    QString folder;         // where to start when no file is offered (a missing one is ignored)
     QStringList filters;    // in Qt's form, the first one selected
     QString defaultSuffix;  // added to a saved name without one (no dot)
 };

@@ -23,7 +23,7 @@ const QStringList &scriptFilters()
 void MainWindow::OpenScript1Click()
 {
     const QString path = m_dialogs->getOpenFileName(
-        this, {QStringLiteral("OpenDialog1"), QStringLiteral("Open Script"), m_openScriptChoice, scriptFilters(), {}});
+        this, {QStringLiteral("OpenDialog1"), QStringLiteral("Open Script"), m_openScriptChoice, {}, scriptFilters(), {}});
     if (path.isEmpty())
         return;
     m_openScriptChoice = path;
@@ -35,7 +35,7 @@ void MainWindow::OpenExampleScrips1Click()
     // The examples lie in "Scripts" beside the program; a missing folder just opens elsewhere.
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/Scripts");
     const QString path = m_dialogs->getOpenFileName(
-        this, {QStringLiteral("OpenDialog2"), QStringLiteral("Open Example Scripts"), folder, scriptFilters(), {}});
+        this, {QStringLiteral("OpenDialog2"), QStringLiteral("Open Example Scripts"), {}, folder, scriptFilters(), {}});
     if (!path.isEmpty())
         loadScript(path);
 }
@@ -70,7 +70,8 @@ void MainWindow::SaveScript1Click()
 void MainWindow::SaveAsScript1Click()
 {
     QString path = m_dialogs->getSaveFileName(this, {QStringLiteral("SaveDialog1"), QStringLiteral("Save Script"),
-                                                     m_currentScriptName, scriptFilters(), QStringLiteral("scrx")});
+                                                     m_currentScriptName, {}, scriptFilters(),
+                                                     QStringLiteral("scrx")});
     if (path.isEmpty())
         return;
     // A name typed without an extension gets the scripts' one, whatever the dialog did.
@@ -89,7 +90,7 @@ void MainWindow::CloseScript1Click()
 void MainWindow::ImportScript1Click()
 {
     const QString path = m_dialogs->getOpenFileName(
-        this, {QStringLiteral("OpenDialog1"), QStringLiteral("Import Script"), m_openScriptChoice, scriptFilters(), {}});
+        this, {QStringLiteral("OpenDialog1"), QStringLiteral("Import Script"), m_openScriptChoice, {}, scriptFilters(), {}});
     if (path.isEmpty())
         return;
     m_openScriptChoice = path;
@@ -99,7 +100,7 @@ void MainWindow::ImportScript1Click()
 QString MainWindow::askListFile()
 {
     const QString path = m_dialogs->getOpenFileName(
-        this, {QStringLiteral("OpenDialog3"), QStringLiteral("Open"), m_listFileChoice, {QStringLiteral("All files (*)")}, {}});
+        this, {QStringLiteral("OpenDialog3"), QStringLiteral("Open"), m_listFileChoice, {}, {QStringLiteral("All files (*)")}, {}});
     if (!path.isEmpty())
         m_listFileChoice = path;
     return path;

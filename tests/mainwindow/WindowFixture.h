@@ -6,6 +6,7 @@
 #include "FileDialogs.h"
 #include "MainWindow.h"
 #include "MessagePresenter.h"
+#include "QtPrinters.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -140,7 +140,8 @@ TEST_F(ScriptFiles, ExamplesOpenInTheScriptsFolderBesideTheProgram)
     trigger("OpenExampleScrips1");
     const FileRequest &r = dialogs.requests.last();
     EXPECT_EQ(r.dialogName, QStringLiteral("OpenDialog2"));
-    EXPECT_EQ(QDir::cleanPath(r.fileName), QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/Scripts")));
+    EXPECT_TRUE(r.fileName.isEmpty());
+    EXPECT_EQ(QDir::cleanPath(r.folder), QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/Scripts")));
     EXPECT_EQ(window->scriptBox().lines(), QStringList{"ExtractLinksToFollow"});
     EXPECT_EQ(window->currentScriptName(), path(QStringLiteral("example.scrx")));
 }

@@ -1,4 +1,5 @@
 #include "EngineError.h"
+#include "QtPrinters.h"
 #include "TextEditBox.h"
 
 #include <QPlainTextEdit>
