@@ -13,15 +13,11 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QSplitter>
-#include <QStatusBar>
 #include <QTimer>
-#include <QToolButton>
 
 MainWindow::MainWindow(Browser &browser, QWidget *browserView, QWidget *parent)
     : QMainWindow(parent),
@@ -38,17 +34,7 @@ MainWindow::MainWindow(Browser &browser, QWidget *browserView, QWidget *parent)
     setWindowIcon(themedIcon("applications-internet", "gleanor"));
 
     buildToolBar();
-    auto *columns = new QSplitter(Qt::Horizontal, this);
-    columns->setObjectName(QStringLiteral("columnSplitter"));
-    columns->setChildrenCollapsible(false);
-    columns->setHandleWidth(3);
-    columns->addWidget(buildLeftColumn());
-    columns->addWidget(buildBrowserArea(browserView));
-    columns->handle(1)->setObjectName(QStringLiteral("Splitter1"));
-    columns->setStretchFactor(0, 0);
-    columns->setStretchFactor(1, 1);
-    columns->setSizes({250, 868 - 250 - columns->handleWidth()});
-    setCentralWidget(columns);
+    setCentralWidget(buildColumns(browserView));
     buildStatusBar();
 
     // The boxes over the widgets, then the hidden buffers with their placeholder lines.

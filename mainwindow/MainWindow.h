@@ -78,6 +78,7 @@ private:
     // --- construction (MainWindowLayout.cpp) ---
     void buildToolBar();
     void buildStatusBar();
+    QWidget *buildColumns(QWidget *browserView);
     QWidget *buildLeftColumn();
     QWidget *buildBrowserArea(QWidget *browserView);
     QWidget *buildPicturePanel();

@@ -20,10 +20,14 @@
 
 namespace {
 
+constexpr int kClientWidth = 868;
+constexpr int kClientHeight = 675;
+constexpr int kColumnWidth = 250;
 constexpr int kBoxHeight = 160;
 constexpr int kPanelHeight = 140;
 constexpr int kHistoryHeight = 121;
 constexpr int kSplitterWidth = 3;
+constexpr int kBarHeight = 61;  // the tool bar and the picture panel
 
 // Every box: both scroll bars always, no wrapping.
 QPlainTextEdit *makeBox(const char *name, QWidget *parent)
@@ -114,6 +118,22 @@ void MainWindow::buildStatusBar()
     setStatusBar(bar);
 }
 
+// The column of boxes and the browser area, side by side; the bar between resizes the column.
+QWidget *MainWindow::buildColumns(QWidget *browserView)
+{
+    auto *columns = new QSplitter(Qt::Horizontal);
+    columns->setObjectName(QStringLiteral("columnSplitter"));
+    columns->setChildrenCollapsible(false);
+    columns->setHandleWidth(kSplitterWidth);
+    columns->addWidget(buildLeftColumn());
+    columns->addWidget(buildBrowserArea(browserView));
+    columns->handle(1)->setObjectName(QStringLiteral("Splitter1"));
+    columns->setStretchFactor(0, 0);
+    columns->setStretchFactor(1, 1);
+    columns->setSizes({kColumnWidth, kClientWidth - kColumnWidth - kSplitterWidth});
+    return columns;
+}
+
 QWidget *MainWindow::buildLeftColumn()
 {
     auto *scroll = new QScrollArea;
@@ -168,7 +188,7 @@ QWidget *MainWindow::buildPicturePanel()
 {
     auto *panel = new QFrame;
     panel->setObjectName(QStringLiteral("Panel2"));
-    panel->setFixedHeight(61);
+    panel->setFixedHeight(kBarHeight);
 
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(1, 1, 1, 1);
@@ -261,7 +281,7 @@ QWidget *MainWindow::buildBrowserArea(QWidget *browserView)
     split->handle(1)->setObjectName(QStringLiteral("Splitter3"));
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 0);
-    split->setSizes({675 - 61 - 61 - kHistoryHeight, kHistoryHeight});
+    split->setSizes({kClientHeight - 2 * kBarHeight - kHistoryHeight, kHistoryHeight});
 
     auto *layout = new QVBoxLayout(area);
     layout->setContentsMargins(0, 0, 0, 0);
