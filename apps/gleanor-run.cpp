@@ -63,8 +63,9 @@ int main(int argc, char **argv)
     // No display needed: the page is never shown.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Nothing is drawn for anyone to see, so frames need not wait for a display's refresh.
-    WebEngineStartup::setDefaultChromiumFlags(QStringLiteral("--disable-frame-rate-limit"));
+    // The page is never shown, so Chromium would treat its renderer as a background tab and
+    // lower its priority; here the crawl is the foreground work.
+    WebEngineStartup::setDefaultChromiumFlags(QStringLiteral("--disable-renderer-backgrounding"));
     installQuietMessages();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);

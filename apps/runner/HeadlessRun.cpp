@@ -44,6 +44,9 @@ void printTimings(const BrowserTimings &atStart, const BrowserTimings &atEnd, qi
     BrowserTimings t;
     t.loads = atEnd.loads - atStart.loads;
     t.loadNs = atEnd.loadNs - atStart.loadNs;
+    t.committedLoads = atEnd.committedLoads - atStart.committedLoads;
+    t.toCommitNs = atEnd.toCommitNs - atStart.toCommitNs;
+    t.afterCommitNs = atEnd.afterCommitNs - atStart.afterCommitNs;
     t.documentCalls = atEnd.documentCalls - atStart.documentCalls;
     t.documentCallNs = atEnd.documentCallNs - atStart.documentCallNs;
     const double ms = 1e-6;
@@ -51,10 +54,14 @@ void printTimings(const BrowserTimings &atStart, const BrowserTimings &atEnd, qi
     std::fprintf(stderr,
                  "timing: start-up %.0f ms; run %.0f ms for %d pages (%.1f pages/s)\n"
                  "timing: page loads %d, %.0f ms (%.2f ms each)\n"
+                 "timing:   of those %d that replaced the document: %.2f ms until it was committed, %.2f ms "
+                 "from then until complete\n"
                  "timing: document calls %d, %.0f ms (%.2f ms each)\n"
                  "timing: commands and recording %.0f ms (%.2f ms per page)\n",
                  double(startupNs) * ms, double(runNs) * ms, pages, runNs > 0 ? pages / (double(runNs) * 1e-9) : 0.0,
-                 t.loads, double(t.loadNs) * ms, t.loads ? double(t.loadNs) * ms / t.loads : 0.0, t.documentCalls,
+                 t.loads, double(t.loadNs) * ms, t.loads ? double(t.loadNs) * ms / t.loads : 0.0, t.committedLoads,
+                 t.committedLoads ? double(t.toCommitNs) * ms / t.committedLoads : 0.0,
+                 t.committedLoads ? double(t.afterCommitNs) * ms / t.committedLoads : 0.0, t.documentCalls,
                  double(t.documentCallNs) * ms, t.documentCalls ? double(t.documentCallNs) * ms / t.documentCalls : 0.0,
                  other, pages ? other / pages : 0.0);
 }

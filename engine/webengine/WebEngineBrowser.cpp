@@ -29,6 +29,7 @@ WebEngineBrowser::WebEngineBrowser(const WebBrowserSettings &settings, QObject *
     connect(m_page, &QWebEnginePage::loadingChanged, this, &WebEngineBrowser::onLoadingChanged);
     connect(m_page, &QWebEnginePage::urlChanged, this, &WebEngineBrowser::onUrlChanged);
     connect(m_profile, &QWebEngineProfile::downloadRequested, this, &WebEngineBrowser::onDownloadRequested);
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &WebEngineBrowser::onRendererEnded);
 
     m_pageTimer.setSingleShot(true);
     connect(&m_pageTimer, &QTimer::timeout, this, &WebEngineBrowser::onPageTimeout);
@@ -79,14 +80,20 @@ void WebEngineBrowser::onUrlChanged(const QUrl &url)
     if (url.isEmpty())
         return;
     m_hasDocument = true;
+    if (m_loading && !m_committed) {
+        m_committed = true;
+        m_commitNs = m_loadClock.nsecsElapsed();
+    }
     if (m_loading && !m_sameDocumentTarget.isEmpty() && url == m_sameDocumentTarget)
         endLoad(QString(), false);
 }
 
 void WebEngineBrowser::beginLoad(const QUrl &url)
 {
-    if (!m_loading)
+    if (!m_loading) {
         m_loadClock.start();
+        m_committed = false;
+    }
     m_loading = true;
     m_loadUrl = url;
     if (m_settings.pageTimeoutMs > 0)
@@ -99,8 +106,14 @@ void WebEngineBrowser::endLoad(const QString &completedUrl, bool report)
     m_startGraceTimer.stop();
     m_sameDocumentTarget.clear();
     if (m_loading) {
+        const qint64 ns = m_loadClock.nsecsElapsed();
         ++m_timings.loads;
-        m_timings.loadNs += m_loadClock.nsecsElapsed();
+        m_timings.loadNs += ns;
+        if (m_committed) {
+            ++m_timings.committedLoads;
+            m_timings.toCommitNs += m_commitNs;
+            m_timings.afterCommitNs += ns - m_commitNs;
+        }
     }
     m_loading = false;
     if (report) {
@@ -115,6 +128,7 @@ void WebEngineBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
         m_abortReportDue = false;
+        m_rendererGone = false;  // a load starts a new renderer if need be
         m_started = true;
         m_startGraceTimer.stop();
         // A load the page started itself (a click, a script) is timed from here; one that
@@ -129,10 +143,12 @@ void WebEngineBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
     case QWebEngineLoadingInfo::LoadFailedStatus:
     case QWebEngineLoadingInfo::LoadStoppedStatus:
         if (m_abortReportDue) {
-            // The end of a load this browser already ended itself (Stop, a timeout): it must not
-            // end the load that may have started since.
             m_abortReportDue = false;
-            return;
+            // The end of a load this browser already ended itself (Stop, a timeout, a dead
+            // renderer) must not end the load asked for since; Chromium may also have folded that
+            // one into the old one and report only its end.
+            if (!(m_loading && info.url() == m_loadUrl))
+                return;
         }
         if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus) {
             // Aborted, by a download or from within the page: no document, the page is unchanged.
@@ -140,6 +156,7 @@ void WebEngineBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
                 endLoad(QString(), false);
             return;
         }
+        m_rendererGone = false;  // a document was loaded, so a renderer holds it
         endLoad(addressText(info.url()), true);
         return;
     }
@@ -159,6 +176,17 @@ void WebEngineBrowser::abortLoad()
 {
     m_abortReportDue = m_started || m_page->isLoading();
     m_page->triggerAction(QWebEnginePage::Stop);
+}
+
+// A load whose renderer died (crashed, killed, out of memory) is over: recorded like a failed
+// page. The next load starts a new renderer.
+void WebEngineBrowser::onRendererEnded()
+{
+    m_rendererGone = true;
+    if (!m_loading)
+        return;
+    m_abortReportDue = m_started;
+    endLoad(addressText(m_loadUrl), true);
 }
 
 void WebEngineBrowser::onStartGraceOver()
@@ -196,6 +224,8 @@ void WebEngineBrowser::requireDocument() const
 {
     if (!m_hasDocument)
         throw EngineError(QStringLiteral("The browser holds no document"));
+    if (m_rendererGone)
+        throw EngineError(QStringLiteral("The page's renderer process has ended: the page must be loaded again"));
 }
 
 QVariant WebEngineBrowser::documentCall(const QString &script, const QString &controlName)
@@ -203,12 +233,17 @@ QVariant WebEngineBrowser::documentCall(const QString &script, const QString &co
     requireDocument();
     QElapsedTimer clock;
     clock.start();
-    struct Count {
-        BrowserTimings &t;
-        QElapsedTimer &c;
-        ~Count() { ++t.documentCalls; t.documentCallNs += c.nsecsElapsed(); }
-    } count{m_timings, clock};
-    return DocumentScripts::valueOf(callPageScript(*m_page, script, kDocumentCallTimeoutMs), controlName);
+    QVariant answer;
+    try {
+        answer = callPageScript(*m_page, script, kDocumentCallTimeoutMs);
+    } catch (...) {
+        ++m_timings.documentCalls;
+        m_timings.documentCallNs += clock.nsecsElapsed();
+        throw;
+    }
+    ++m_timings.documentCalls;
+    m_timings.documentCallNs += clock.nsecsElapsed();
+    return DocumentScripts::valueOf(answer, controlName);
 }
 
 QStringList WebEngineBrowser::links()

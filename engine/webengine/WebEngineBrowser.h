@@ -17,6 +17,9 @@ class SilentPage;
 struct BrowserTimings {
     int loads = 0;              // loads that ended (finished, failed, stopped or timed out)
     qint64 loadNs = 0;          // from their start to their end
+    int committedLoads = 0;     // those of them that replaced the document
+    qint64 toCommitNs = 0;      // their time until the new document was committed (request, answer)
+    qint64 afterCommitNs = 0;   // and from then until complete (parsing, scripts, subresources)
     int documentCalls = 0;      // links, form and source calls
     qint64 documentCallNs = 0;  // waiting for their answers
 };
@@ -71,6 +74,7 @@ private:
     void onDownloadRequested(QWebEngineDownloadRequest *download);
     void onPageTimeout();
     void onStartGraceOver();
+    void onRendererEnded();
     void beginLoad(const QUrl &url);
     void abortLoad();
     void endLoad(const QString &completedUrl, bool report);
@@ -83,9 +87,12 @@ private:
 
     bool m_loading = false;
     bool m_started = false;   // Chromium reported the current load started
+    bool m_committed = false; // the current load's document has replaced the old one
+    qint64 m_commitNs = 0;    // when, on m_loadClock
     bool m_abortReportDue = false;  // Chromium has yet to report the end of a load stopped here
     QUrl m_sameDocumentTarget;  // a fragment jump under way ends when the page shows this
     bool m_hasDocument = false;
+    bool m_rendererGone = false;  // the page's renderer died and no load has started since
     QUrl m_loadUrl;           // the address of the current load, for a timeout's report
     QTimer m_pageTimer;
     QTimer m_startGraceTimer;

@@ -18,6 +18,11 @@ struct ExampleCase {
     QStringList result;  // sorted; "SITE/" stands for the demo site's address
 };
 
+void PrintTo(const ExampleCase &c, std::ostream *out)
+{
+    *out << c.script;
+}
+
 class ExampleScriptsTest : public testing::TestWithParam<ExampleCase> {};
 
 TEST_P(ExampleScriptsTest, DoesOnTheDemoSiteWhatItsDescriptionSays)

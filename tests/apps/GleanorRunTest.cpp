@@ -116,6 +116,11 @@ struct MailCase {
     QStringList expected;  // "PAGE" stands for the page's address less "http://"
 };
 
+void PrintTo(const MailCase &c, std::ostream *out)
+{
+    *out << c.command;
+}
+
 class MailShapesTest : public GleanorRunTest, public testing::WithParamInterface<MailCase> {};
 
 TEST_P(MailShapesTest, EveryDocumentedShapeOfMailLink)

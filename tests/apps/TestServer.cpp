@@ -9,6 +9,9 @@ TestServer::TestServer() : m_http(std::make_unique<httplib::Server>())
 {
     // More workers than the browser opens connections, so a held response starves nobody.
     m_http->new_task_queue = [] { return new httplib::ThreadPool(16); };
+    // Without it Nagle holds each body back until the headers are acknowledged: tens of
+    // milliseconds a request.
+    m_http->set_tcp_nodelay(true);
     m_port = m_http->bind_to_any_port("127.0.0.1");
     if (m_port <= 0)
         throw std::runtime_error("the test server found no port on 127.0.0.1");

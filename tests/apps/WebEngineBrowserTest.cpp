@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
+#include <signal.h>
 
 namespace {
 
@@ -39,6 +40,7 @@ protected:
     WebEngineBrowser &browser() { return m_browser ? *m_browser : makeBrowser(); }
 
     static QString url(const QString &path) { return s_site->url(path); }
+    static bool requested(const QString &path) { return s_site->requests(path) > 0; }
 
     // The engine's way: navigate, then sleep on events until the browser is complete.
     bool waitComplete()
@@ -200,6 +202,24 @@ TEST_F(WebEngineBrowserTest, LoadBeyondThePageTimeoutIsStoppedAndReportedComplet
     EXPECT_EQ(completedUrls(), QStringList{url("/hang.html")});
     visit(url("/after.html"));  // and the browser goes on
     EXPECT_EQ(completedUrls().last(), url("/after.html"));
+}
+
+TEST_F(WebEngineBrowserTest, LoadWhoseRendererDiesIsReportedCompleteAndTheNextLoadWorks)
+{
+    visit(url("/after.html"));
+    browser().Navigate(url("/hang.html"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return requested("/hang.html"); }, kWaitMs));
+    const qint64 renderer = browser().page()->renderProcessPid();
+    ASSERT_GT(renderer, 0);
+    ::kill(pid_t(renderer), SIGKILL);  // this test's own renderer process, as a crash would end it
+    ASSERT_TRUE(waitComplete());
+    EXPECT_EQ(completedUrls(), (QStringList{url("/after.html"), url("/hang.html")}));
+    // Nobody is left to answer for the document until a page is loaded again.
+    EXPECT_EQ(errorOf([this] { browser().links(); }),
+              "The page's renderer process has ended: the page must be loaded again");
+    visit(url("/landing.html"));
+    EXPECT_EQ(completedUrls().last(), url("/landing.html"));
+    EXPECT_TRUE(browser().pageSource().value_or(QString()).contains(QStringLiteral("landing-marker")));
 }
 
 TEST_F(WebEngineBrowserTest, StopEndsALoadWithoutADocument)
