@@ -6,7 +6,11 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-build}
-case "$build" in /*) ;; *) build="$root/$build" ;; esac
+if [ -d "$build" ]; then
+  build=$(cd "$build" && pwd)
+else
+  build="$root/$build"
+fi
 runner="$build/apps/gleanor-run"
 if [ ! -x "$runner" ]; then
   echo "demo: $runner is not built yet (make build)" >&2

@@ -276,7 +276,7 @@ TEST_F(GleanorRunTest, CommandErrorEndsTheRunWithItsMessageAndTheBoxesWritten)
     }
 }
 
-TEST_F(GleanorRunTest, BadUsageOrUnreadableInputExitsTwoBeforeAnyPageLoads)
+TEST_F(GleanorRunTest, BadUsageOrUnreadableInputExitsTwo)
 {
     const QString script = writeScript({"AddLinkToFollow \"x\""});
     const struct Case {
