@@ -27,8 +27,13 @@ test: build build-san
 	    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 ctest --output-on-failure -j $(JOBS)
 
+# Chromium's sandbox cannot run as root: there, and only there, `make run` asks for it to be off.
 run: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] && [ -x $(BUILD)/apps/gleanor ]; then \
+	    if [ "$$(id -u)" -eq 0 ]; then \
+	        echo "Running as root: starting Gleanor with --no-sandbox (run as a normal user to keep Chromium's sandbox)."; \
+	        exec $(BUILD)/apps/gleanor --no-sandbox; \
+	    fi; \
 	    exec $(BUILD)/apps/gleanor; \
 	else \
 	    echo "No display found (or the window is not built yet): running the headless demo instead."; \
