@@ -39,7 +39,8 @@ QString helpText()
 {
     QCommandLineParser parser;
     addOptions(parser);
-    return parser.helpText();
+    // Asked before any application object exists, the parser cannot know the program's name.
+    return parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("gleanor-run"));
 }
 
 ParsedOptions parseRunOptions(const QStringList &args)
