@@ -89,6 +89,17 @@ int runHeadless(const RunOptions &options, RunBoxes &boxes)
     int pages = 0;
     QObject::connect(&engine, &Engine::pageVisited, [&pages] { ++pages; });
 
+    // Every box is written whatever happened; false when that failed (its message printed).
+    auto writeBoxes = [&] {
+        try {
+            boxes.write(options);
+            return true;
+        } catch (const EngineError &e) {
+            printError(e.message());
+            return false;
+        }
+    };
+
     // Installed after the browser is up, so Chromium's start-up cannot take the handlers over.
     StopSignals stopSignals;
     bool stopAsked = false;
@@ -103,11 +114,7 @@ int runHeadless(const RunOptions &options, RunBoxes &boxes)
         engine.requestShutdown();
         if (progress)
             progress->finish();
-        try {
-            boxes.write(options);
-        } catch (const EngineError &e) {
-            printError(e.message());
-        }
+        writeBoxes();
         std::fflush(nullptr);
         ::_exit(128 + signalNumber);
     });
@@ -139,12 +146,8 @@ int runHeadless(const RunOptions &options, RunBoxes &boxes)
     if (progress)
         progress->finish();
 
-    try {
-        boxes.write(options);
-    } catch (const EngineError &e) {
-        printError(e.message());
+    if (!writeBoxes())
         status = 1;
-    }
     if (qEnvironmentVariableIsSet("GLEANOR_TIMING"))
         printTimings(timingsAtStart, browser.timings(), startupNs, runNs, pages);
     return status;
