@@ -142,10 +142,6 @@ void WebEngineBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
     case QWebEngineLoadingInfo::LoadSucceededStatus:
     case QWebEngineLoadingInfo::LoadFailedStatus:
     case QWebEngineLoadingInfo::LoadStoppedStatus:
-        // Navigate asked for a load Chromium has not reported started yet: an end reported now
-        // belongs to an earlier load (a download's stopped load often comes late).
-        if (m_loading && !m_started)
-            return;
         if (m_abortReportDue) {
             m_abortReportDue = false;
             // The end of a load this browser already ended itself (Stop, a timeout, a dead
@@ -210,8 +206,9 @@ void WebEngineBrowser::onDownloadRequested(QWebEngineDownloadRequest *download)
     else
         download->accept();
     // Chromium reports the load that turned into a download as stopped, but not always first.
-    // A download request that arrives late must not end the load asked for since.
-    if (m_loading && m_started && download->url() == m_loadUrl && !m_page->isLoading())
+    // A download request that arrives after the next Navigate (whose load has not started yet)
+    // must not end that load.
+    if (m_loading && m_started && !m_page->isLoading())
         endLoad(QString(), false);
 }
 
