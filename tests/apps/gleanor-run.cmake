@@ -1,20 +1,14 @@
 # gleanor-run and the WebEngine browser: unit tests of the runner's decisions, the browser
 # against pages a test server serves on 127.0.0.1, and the program end to end.
 include(GoogleTest)
-find_package(PkgConfig REQUIRED)
-if(NOT TARGET PkgConfig::CPPHTTPLIB)
-  pkg_check_modules(CPPHTTPLIB REQUIRED IMPORTED_TARGET GLOBAL cpp-httplib)
-endif()
 
-add_library(gleanor_testsite STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/TestServer.h ${CMAKE_CURRENT_LIST_DIR}/TestServer.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TestSite.h ${CMAKE_CURRENT_LIST_DIR}/TestSite.cpp)
+add_library(gleanor_testsite STATIC ${CMAKE_CURRENT_LIST_DIR}/TestSite.h ${CMAKE_CURRENT_LIST_DIR}/TestSite.cpp)
 target_include_directories(gleanor_testsite PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(gleanor_testsite PUBLIC Qt6::Core PRIVATE PkgConfig::CPPHTTPLIB)
+target_link_libraries(gleanor_testsite PUBLIC gleanor_testserver gleanor_testprinters)
 
 # No browser: one process per test is cheap.
 add_executable(gleanor_runner_unit_tests ${CMAKE_CURRENT_LIST_DIR}/RunnerUnitTest.cpp)
-target_link_libraries(gleanor_runner_unit_tests PRIVATE gleanor_runner GTest::gtest_main)
+target_link_libraries(gleanor_runner_unit_tests PRIVATE gleanor_runner gleanor_testprinters GTest::gtest_main)
 gtest_discover_tests(gleanor_runner_unit_tests TEST_PREFIX "gleanor-run.unit." DISCOVERY_MODE PRE_TEST)
 
 # One Chromium for all browser tests: the binary is one test, not one process per case.

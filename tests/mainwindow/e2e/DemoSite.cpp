@@ -2,8 +2,6 @@
 
 #include <httplib.h>
 
-#include <stdexcept>
-
 namespace {
 
 std::string page(const std::string &title, const std::string &body)
@@ -14,7 +12,7 @@ std::string page(const std::string &title, const std::string &body)
 
 } // namespace
 
-DemoSite::DemoSite() : m_http(std::make_unique<httplib::Server>())
+DemoSite::DemoSite()
 {
     const struct {
         const char *path;
@@ -35,26 +33,11 @@ DemoSite::DemoSite() : m_http(std::make_unique<httplib::Server>())
     };
     for (const auto &p : pages) {
         const std::string html = p.html;
-        m_http->Get(p.path, [html](const httplib::Request &, httplib::Response &res) {
+        m_server.http().Get(p.path, [html](const httplib::Request &, httplib::Response &res) {
             res.set_content(html, "text/html; charset=utf-8");
         });
     }
-    m_port = m_http->bind_to_any_port("127.0.0.1");
-    if (m_port <= 0)
-        throw std::runtime_error("the demo site found no port on 127.0.0.1");
-    m_thread = std::thread([this] { m_http->listen_after_bind(); });
-}
-
-DemoSite::~DemoSite()
-{
-    m_http->stop();
-    if (m_thread.joinable())
-        m_thread.join();
-}
-
-QString DemoSite::url(const QString &path) const
-{
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+    m_server.start();
 }
 
 QStringList DemoSite::harvestingScript() const

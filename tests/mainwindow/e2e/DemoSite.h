@@ -1,13 +1,9 @@
 #pragma once
 
+#include "TestServer.h"
+
 #include <QString>
 #include <QStringList>
-#include <memory>
-#include <thread>
-
-namespace httplib {
-class Server;
-}
 
 // A small web site on 127.0.0.1 (a port the system picks) for the window's end-to-end runs:
 //   /index.html  links to /a.html, /b.html (twice), a mail link and a script link
@@ -16,16 +12,11 @@ class Server;
 class DemoSite {
 public:
     DemoSite();
-    ~DemoSite();
-    DemoSite(const DemoSite &) = delete;
-    DemoSite &operator=(const DemoSite &) = delete;
 
-    QString url(const QString &path) const;
+    QString url(const QString &path) const { return m_server.url(path); }
     // The typical e-mail harvesting job, starting at /index.html.
     QStringList harvestingScript() const;
 
 private:
-    std::unique_ptr<httplib::Server> m_http;
-    std::thread m_thread;
-    int m_port = 0;
+    TestServer m_server;
 };

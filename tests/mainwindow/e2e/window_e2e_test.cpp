@@ -3,7 +3,7 @@
 #include "Engine.h"
 #include "MainWindow.h"
 #include "MessagePresenter.h"
-#include "../QtPrinters.h"
+#include "QtPrinters.h"
 #include "WebEngineBrowser.h"
 
 #include <QAbstractButton>
