@@ -18,6 +18,10 @@ QStringList splitLines(const QString &text);
 // Reads and splits a file; throws EngineError naming the file when it cannot be opened or read.
 QStringList readLines(const QString &path);
 
+// A script file's bytes: UTF-8 with a byte-order mark, every line ended by CR LF (the original
+// program reads this too).
+QByteArray encodeScript(const QStringList &lines);
+
 // Writes bytes through a temporary file and a rename, so a crash never leaves half a file.
 // Throws EngineError naming the file when it cannot be written.
 void writeAtomically(const QString &path, const QByteArray &bytes);

@@ -3,7 +3,6 @@
 
 #include "FileDialogs.h"
 #include "LineOps.h"
-#include "ScriptFile.h"
 #include "TextEditBox.h"
 #include "TextFile.h"
 
@@ -54,7 +53,7 @@ void MainWindow::loadScript(const QString &path)
 bool MainWindow::saveScriptTo(const QString &path)
 {
     return guarded([&] {
-        ScriptFile::save(path, m_scriptBox->lines());
+        TextFile::writeAtomically(path, TextFile::encodeScript(m_scriptBox->lines()));
         m_currentScriptName = QFileInfo(path).absoluteFilePath();
     });
 }

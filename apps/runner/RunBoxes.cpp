@@ -7,29 +7,21 @@
 #include <QDir>
 #include <cstdio>
 
-namespace {
-
-QByteArray joined(const Box &box, const char *lineEnd)
+// UTF-8, LF, one box line per line.
+QByteArray boxFileBytes(const Box &box)
 {
     QByteArray bytes;
     const int n = box.count();
     for (int i = 0; i < n; ++i) {
         bytes += box.line(i).toUtf8();
-        bytes += lineEnd;
+        bytes += '\n';
     }
     return bytes;
 }
 
-} // namespace
-
-QByteArray boxFileBytes(const Box &box)
-{
-    return joined(box, "\n");
-}
-
 QByteArray scriptFileBytes(const Box &box)
 {
-    return QByteArray("\xEF\xBB\xBF") + joined(box, "\r\n");
+    return TextFile::encodeScript(box.lines());
 }
 
 RunBoxes::RunBoxes()
