@@ -9,6 +9,11 @@
 // Qt WebEngine browser (window and headless runner) and a scripted fake for the engine's tests.
 // Document calls throw EngineError with a clear message when the page cannot answer them
 // (no document, no links collection, no form, no such control, a script error in the page).
+//
+// A page that cannot be read (its load failed, its renderer crashed or was killed, its document
+// did not answer in time, or the browser shows an error page of its own) is a page without a
+// document, and the run goes on: links() gives none, pageSource() nullopt, and the form calls do
+// nothing. The browser says so once per page with pageUnreadable().
 class Browser : public QObject {
     Q_OBJECT
 public:
@@ -42,6 +47,15 @@ public:
     virtual void Refresh() = 0;
     virtual void GoSearch() = 0;
 
+    // Lookahead. How many upcoming addresses this browser wants to hear of (0: none, it loads one
+    // page at a time). hintUpcoming() passes the addresses the engine will visit next, in visit
+    // order, at most lookahead() of them; each call replaces the last, and an empty list drops
+    // them all. A browser may request them ahead; a later Navigate to one of them shows that page
+    // and sends the events of its load at that moment, in their order, exactly as a fresh load
+    // would, so the boxes cannot tell the difference.
+    virtual int lookahead() const { return 0; }
+    virtual void hintUpcoming(const QStringList &urls) { Q_UNUSED(urls); }
+
 signals:
     // Once per finished load (each frame and the page), with the loaded document's address.
     void DocumentComplete(const QString &url);
@@ -49,4 +63,6 @@ signals:
     void FileDownload(bool *cancel);
     // Whenever ReadyState() may have changed: lets a wait sleep on events instead of polling.
     void readyStateChanged();
+    // The page at url could not be read (see above); reason is the message a user sees.
+    void pageUnreadable(const QString &url, const QString &reason);
 };

@@ -48,6 +48,8 @@ void FakeBrowser::complete(const QString &requested, int generation)
     if (onLoad)
         onLoad(url);
     const auto it = pages.constFind(url);
+    if (it != pages.constEnd() && it->unreadable)
+        emit pageUnreadable(url, QStringLiteral("The page did not answer"));
     if (it != pages.constEnd())
         for (const QString &frame : it->frames)
             emit DocumentComplete(frame);
@@ -73,6 +75,8 @@ QStringList FakeBrowser::links()
     if (!m_hasDocument)
         throw EngineError(QStringLiteral("The browser holds no document"));
     const FakePage *page = current();
+    if (page && page->unreadable)
+        return {};
     if (page && page->noLinksCollection)
         throw EngineError(QStringLiteral("The document has no links collection"));
     return page ? page->links : QStringList();
@@ -93,11 +97,15 @@ FakeControl *FakeBrowser::control(const QString &name)
 
 void FakeBrowser::setFormControlValue(const QString &name, const QString &value)
 {
+    if (current() && current()->unreadable)
+        return;
     control(name)->value = value;
 }
 
 void FakeBrowser::clickFormControl(const QString &name)
 {
+    if (current() && current()->unreadable)
+        return;
     const QString target = control(name)->clickLoads;
     if (target.isEmpty())
         return;
@@ -117,6 +125,8 @@ std::optional<QString> FakeBrowser::pageSource()
     const FakePage *page = current();
     if (!page)
         return QString();
+    if (page->unreadable)
+        return std::nullopt;
     return page->source;
 }
 

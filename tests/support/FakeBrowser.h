@@ -27,6 +27,7 @@ struct FakePage {
     bool noLinksCollection = false; // the document offers no links collection
     bool download = false;          // the address is a download: no page loads
     bool hangs = false;             // the load never finishes
+    bool unreadable = false;        // loads, but cannot be read (a crashed or stuck page)
 };
 
 class FakeBrowser : public Browser {
@@ -42,6 +43,11 @@ public:
     int downloadsCancelled = 0;
     // Called when a load completes, before the events are sent (a test's hook into a wait).
     std::function<void(const QString &)> onLoad;
+    // Lookahead: how many addresses to ask for, and every hint received, in order.
+    int lookaheadWanted = 0;
+    QList<QStringList> hints;
+    int lookahead() const override { return lookaheadWanted; }
+    void hintUpcoming(const QStringList &urls) override { hints.append(urls); }
 
     void Navigate(const QString &url) override;
     int ReadyState() const override { return m_readyState; }
