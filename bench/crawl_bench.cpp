@@ -4,6 +4,7 @@
 // tree (Chromium's processes included) and where gleanor-run's time per page went.
 // Usage: crawl_bench [PAGES]   (default 1000)
 
+#include "bench_process.h"
 #include "crawl_memory.h"
 #include "crawl_site.h"
 
@@ -17,48 +18,6 @@
 #include <cstdio>
 #include <sys/resource.h>
 #include <unistd.h>
-
-namespace {
-
-QStringList fileLines(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-}
-
-struct Measured {
-    bool ok = false;
-    double seconds = 0;
-    QString detail;  // stderr of the run
-};
-
-Measured timeProcess(const QString &program, const QStringList &args, const QProcessEnvironment &env,
-                     TreeMemorySampler **sampler = nullptr)
-{
-    QProcess process;
-    process.setProcessEnvironment(env);
-    QElapsedTimer clock;
-    clock.start();
-    process.start(program, args);
-    Measured m;
-    if (!process.waitForStarted(60000)) {
-        m.detail = process.errorString();
-        return m;
-    }
-    if (sampler)
-        *sampler = new TreeMemorySampler(pid_t(process.processId()));
-    process.waitForFinished(-1);
-    m.seconds = double(clock.nsecsElapsed()) * 1e-9;
-    if (sampler)
-        (*sampler)->stop();
-    m.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    m.detail = QString::fromLocal8Bit(process.readAllStandardError());
-    return m;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -81,13 +40,8 @@ int main(int argc, char **argv)
                        .toUtf8());
     }
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcessEnvironment env = runnerEnvironment();
     env.insert("GLEANOR_TIMING", "1");
-    if (::geteuid() == 0) {
-        std::printf("(running as root: the Chromium sandbox is turned off for the benchmark run)\n");
-        env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    }
 
     const QString out = work.filePath("out");
     TreeMemorySampler *sampler = nullptr;

@@ -20,13 +20,16 @@ std::string pagePath(int n)
     return n == 0 ? "/index.html" : "/p/" + std::to_string(n) + ".html";
 }
 
-std::string pageHtml(int n, int pages)
+std::string pageHtml(int n, int pages, bool outsideLinks)
 {
     std::string html = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Page " + std::to_string(n) +
                        "</title></head>\n<body>\n<h1>Page " + std::to_string(n) + "</h1>\n<ul>\n";
     for (int child = 10 * n + 1; child <= 10 * n + 10 && child < pages; ++child)
         html += "<li><a href=\"" + pagePath(child) + "\">page " + std::to_string(child) + "</a></li>\n";
     html += "</ul>\n";
+    if (outsideLinks)
+        html += "<p><a href=\"http://elsewhere.invalid/share?p=" + std::to_string(n) + "\">share</a> <a href=\"#top\">top</a> "
+                "<a href=\"/index.html#news\">news</a> <a href=\"" + pagePath(n) + "#part\">part</a></p>\n";
     if (n > 0)
         html += "<p><a href=\"" + pagePath((n - 1) / 10) + "\">up</a> <a href=\"/index.html\">home</a></p>\n";
     html += "<p>Write to <a href=\"mailto:info-" + std::to_string(n) + "@bench.test?subject=Hello\">info-" +
@@ -55,7 +58,7 @@ CrawlSite::CrawlSite(int pages) : m_server(std::make_unique<Server>()), m_pages(
     });
     auto serve = [this](int n, httplib::Response &r) {
         ++m_server->requests;
-        r.set_content(pageHtml(n, m_pages), "text/html; charset=utf-8");
+        r.set_content(pageHtml(n, m_pages, m_outsideLinks), "text/html; charset=utf-8");
     };
     s.http.Get("/index.html", [serve](const httplib::Request &, httplib::Response &r) { serve(0, r); });
     s.http.Get(R"(/p/(\d+)\.html)", [serve, pages](const httplib::Request &q, httplib::Response &r) {
@@ -78,7 +81,12 @@ CrawlSite::~CrawlSite()
 
 QString CrawlSite::indexUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1/index.html").arg(m_server->port);
+    return pageUrl(0);
+}
+
+QString CrawlSite::pageUrl(int n) const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_server->port) + QString::fromStdString(pagePath(n));
 }
 
 long CrawlSite::requests() const

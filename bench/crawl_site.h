@@ -12,7 +12,12 @@ public:
     explicit CrawlSite(int pages);
     ~CrawlSite();
 
+    // Every page also links to another host and to fragments (of itself and of the index), as
+    // real pages do; a crawl kept on the site by filters must refuse them. Set before crawling.
+    void setOutsideLinks(bool on) { m_outsideLinks = on; }
+
     QString indexUrl() const;
+    QString pageUrl(int n) const;
     int pages() const { return m_pages; }
     long requests() const;
 
@@ -20,4 +25,5 @@ private:
     struct Server;
     std::unique_ptr<Server> m_server;
     int m_pages;
+    bool m_outsideLinks = false;
 };

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 namespace {
 
@@ -71,6 +72,71 @@ void BM_FollowAllCrawl(benchmark::State &state)
     state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_FollowAllCrawl)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+
+// A site generated as it is visited: page k of n links to 200 pages of the site spread over it
+// (so a few link levels reach every page), to 100 pages of other hosts that the only-in box
+// refuses (a third of the links), and has one mail link.
+class GeneratedSite : public FakeBrowser {
+public:
+    explicit GeneratedSite(int pages) : m_pages(pages) {}
+    static inline const QString kPrefix = QStringLiteral("http://site.example/p");
+    static QString page(int k) { return kPrefix + QString::number(k) + QStringLiteral(".html"); }
+
+    QStringList links() override
+    {
+        const QString location = LocationURL();
+        const int k = location.mid(kPrefix.size()).chopped(5).toInt();  // "...p<k>.html"
+        QStringList out;
+        out.reserve(301);
+        for (int i = 0; i < 200; ++i)
+            out << page(int((qint64(k) * 7 + qint64(i) * 131 + 1) % m_pages));
+        for (int i = 0; i < 100; ++i)
+            out << QString("http://elsewhere%1.example/share?u=%2").arg(i % 20).arg((k + i) % 500);
+        out << QString("mailto:p%1@site.example").arg(k);
+        return out;
+    }
+
+private:
+    int m_pages;
+};
+
+// The filtered crawl of a whole site at a depth that reaches every page: with refused links
+// skipped and the deep-link buffer compact, time per page and memory stay flat as it grows.
+void BM_FilteredCrawl(benchmark::State &state)
+{
+    const int pages = int(state.range(0));
+    double heapMb = 0;
+    qint64 deepLinks = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto site = std::make_unique<GeneratedSite>(pages);
+        MemoryBox script, follow, result, exclude, only, history;
+        IndexedBox visited(0);
+        InternedBox deep;
+        MemoryBox search(0), sourceView;
+        MemoryAddressBox address;
+        Engine engine(EngineBoxes{script, follow, result, exclude, only, history, visited, deep, search, sourceView},
+                      address, *site);
+        follow.setLines({GeneratedSite::page(0)});
+        only.setLines({"http://site.example/"});
+        script.setLines({"FollowAllLinksInFollow \"50\"", "ExtractEMailsToResult", "FollowAllLinksInFollowEnd"});
+        const size_t heapBefore = mallinfo2().uordblks;
+        state.ResumeTiming();
+        engine.Start();
+        state.PauseTiming();
+        heapMb = double(mallinfo2().uordblks - heapBefore) / (1024.0 * 1024.0);
+        deepLinks = deep.count();
+        state.ResumeTiming();
+        if (result.count() != pages || visited.count() < pages)
+            state.SkipWithError("the crawl missed pages");
+    }
+    state.counters["us_per_page"] = benchmark::Counter(double(pages) * 1e-6,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["engine_heap_MB"] = heapMb;
+    state.counters["deep_links"] = double(deepLinks);
+}
+BENCHMARK(BM_FilteredCrawl)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

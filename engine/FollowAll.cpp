@@ -13,6 +13,7 @@ namespace {
 // read it again. Both stop holding when either buffer is emptied (a nested block or a nested
 // Start): the engine's reset count tells, and the list is then rebuilt from the first line.
 // This keeps a long crawl linear without changing which pages are visited or in what order.
+// An entry the filters refuse stays in the list: a block line or the user may change them.
 struct PendingLinks {
     std::vector<int> entries;  // indexes not yet seen visited, ascending
     int known = 0;             // entries below this index have been sorted out
@@ -40,8 +41,12 @@ void Engine::FollowAllLinksInFollow(const QString &depthText, int startLine)
     m_boxes.deepLinks.clear();
     ++m_bufferResets;
 
-    // Visits one URL and runs the block lines on whatever page is shown afterwards: a URL the
-    // filters refuse leaves the previous page, whose links and lines are then taken again.
+    // A URL the block leaves alone: visited before, or refused by the exclude or only-in box.
+    // A refused one is skipped like a visited one; were it "visited", the browser would keep
+    // the page it shows and the block would collect that page's links and run its lines on it
+    // again, so the deep-link buffer would grow with every refused link of a filtered crawl.
+    auto skipped = [&](const QString &url) { return IsVisited(url) || !urlAllowed(url); };
+
     auto visitAndRunBlock = [&](const QString &url) {
         VisitUrl(url);
         CollectDeepLinks();
@@ -74,6 +79,10 @@ void Engine::FollowAllLinksInFollow(const QString &depthText, int startLine)
             const QString link = m_boxes.deepLinks.line(j);
             if (IsVisited(link))
                 continue;
+            if (!urlAllowed(link)) {
+                left.push_back(j);
+                continue;
+            }
             visitAndRunBlock(link);
             walked = true;
             left.push_back(j);
@@ -81,7 +90,7 @@ void Engine::FollowAllLinksInFollow(const QString &depthText, int startLine)
                 // A buffer was emptied under this pass: finish it line by line, as it began.
                 for (int k = j + 1; k < count && !StopRequested; ++k) {
                     const QString next = m_boxes.deepLinks.line(k);
-                    if (!IsVisited(next))
+                    if (!skipped(next))
                         visitAndRunBlock(next);
                 }
                 return true;
@@ -96,7 +105,7 @@ void Engine::FollowAllLinksInFollow(const QString &depthText, int startLine)
         if (StopRequested)
             return;
         const QString url = m_boxes.follow.line(i);
-        if (IsVisited(url))
+        if (skipped(url))
             continue;
         visitAndRunBlock(url);
 

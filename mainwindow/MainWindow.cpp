@@ -47,7 +47,7 @@ MainWindow::MainWindow(Browser &browser, QWidget *browserView, QWidget *parent)
     m_sourceBox = std::make_unique<TextEditBox>(m_sourceEdit);
     m_sourceBox->setLines({QStringLiteral("HTML-Show")});
     m_visited = std::make_unique<IndexedBox>(0, QStringList{QStringLiteral("BufferFurDoppelteLinks")});
-    m_deepLinks = std::make_unique<MemoryBox>(0, QStringList{QStringLiteral("DeepLinksMerker")});
+    m_deepLinks = std::make_unique<InternedBox>(QStringList{QStringLiteral("DeepLinksMerker")});
     m_search = std::make_unique<MemoryBox>(0, QStringList{QStringLiteral("Sucher")});
 
     m_address = new ComboAddressBox(findChild<QComboBox *>(QStringLiteral("ComboBox1")), m_browser, this);

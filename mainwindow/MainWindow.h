@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Box.h"
+#include "InternedBox.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -154,7 +155,7 @@ private:
     std::unique_ptr<TextEditBox> m_scriptBox, m_followBox, m_resultBox, m_excludeBox, m_onlyBox,
         m_historyBox, m_sourceBox;
     std::unique_ptr<IndexedBox> m_visited;   // Memo1
-    std::unique_ptr<MemoryBox> m_deepLinks;  // Memo2
+    std::unique_ptr<InternedBox> m_deepLinks;  // Memo2
     std::unique_ptr<MemoryBox> m_search;     // Memo3
     ComboAddressBox *m_address = nullptr;    // ComboBox1 with Timer2
     std::unique_ptr<Engine> m_engine;

@@ -2,6 +2,7 @@
 
 #include "Box.h"
 #include "Engine.h"
+#include "InternedBox.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,7 +14,8 @@ struct RunOptions;
 struct RunBoxes {
     MemoryBox script, follow, result, exclude, only, history;
     IndexedBox visited{0};
-    MemoryBox deepLinks{0}, search{0}, sourceView;
+    InternedBox deepLinks;
+    MemoryBox search{0}, sourceView;
 
     RunBoxes();
     EngineBoxes engineBoxes();

@@ -74,6 +74,28 @@ protected:
     QTemporaryDir m_work;
 };
 
+TEST_F(GleanorRunTest, ASiteKeptInByFiltersIsCrawledOncePerPageAtAnyDepth)
+{
+    // Every page links to another host and to fragments, which the filters refuse. The block's
+    // second line adds a harmless exclude text each time it runs: the exclude box counts the runs.
+    const QString site = url("/filtered/");
+    run({QStringLiteral("AddLinkToFollow \"%1\"").arg(site + "0.html"), QStringLiteral("OnlyTextInLink \"%1\"").arg(site),
+         QStringLiteral("ExcludeTextInLink \"#\""), QStringLiteral("FollowAllLinksInFollow \"50\""),
+         QStringLiteral("ExtractEMailsToResult"), QStringLiteral("ExcludeTextInLink \"counted run\""),
+         QStringLiteral("FollowAllLinksInFollowEnd")});
+    QStringList expected;
+    for (int k = 0; k < TestSite::kFilteredPages; ++k) {
+        expected.append(QStringLiteral("p%1@filtered.test").arg(k));
+        EXPECT_EQ(m_site.requests(QStringLiteral("/filtered/%1.html").arg(k)), 1) << k;
+    }
+    QStringList result = box("result");
+    result.sort();
+    expected.sort();
+    EXPECT_EQ(result, expected);
+    // One run per page inside the block, and one more at the top level.
+    EXPECT_EQ(box("exclude").count(QStringLiteral("counted run")), TestSite::kFilteredPages + 1);
+}
+
 TEST_F(GleanorRunTest, CrawlCollectsMailsDownToTheGivenDepth)
 {
     // The follow box gets a.html; depth 1 makes two passes below it: c, then d. e is one too deep.

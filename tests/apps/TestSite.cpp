@@ -186,6 +186,17 @@ void TestSite::addRoutes()
             body += QStringLiteral("<a href=\"%1.html\">%1</a>\n").arg(n);
         html(r, page(body));
     });
+    http.Get(R"(/filtered/(\d+)\.html)", [](const httplib::Request &request, httplib::Response &r) {
+        const int k = std::stoi(request.matches[1]);
+        const int n = kFilteredPages;
+        QString body;
+        for (int to : {(k + 1) % n, (k * 3 + 2) % n, 0})
+            body += QStringLiteral("<a href=\"%1.html\">page %1</a>\n").arg(to);
+        body += QStringLiteral("<a href=\"http://elsewhere.invalid/%1\">away</a>\n"
+                               "<a href=\"#top\">top</a> <a href=\"%1.html#part\">part</a>\n"
+                               "<a href=\"mailto:p%1@filtered.test\">mail</a>\n").arg(k);
+        html(r, page(body));
+    });
     http.Get(R"(/sigcrawl/(\d+)\.html)", [this](const httplib::Request &request, httplib::Response &r) {
         const std::string n = request.matches[1];
         if (n == "3")

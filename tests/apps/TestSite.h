@@ -25,8 +25,12 @@
 //   /image.html          one image, /pixel.png, whose requests are counted
 //   /watch.html          a text the test changes
 //   /sigcrawl/index.html links to /sigcrawl/1..20.html; page 3 answers only after release()
+//   /filtered/0.html .. /filtered/39.html   each links to two pages of the set and to 0, to another
+//                        host, to fragments, and to mailto:p<k>@filtered.test; requests counted
 class TestSite {
 public:
+    static constexpr int kFilteredPages = 40;
+
     TestSite();
 
     QString url(const QString &path) const { return m_server.url(path); }

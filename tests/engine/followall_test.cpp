@@ -64,16 +64,47 @@ TEST_F(FollowAll, AUrlAlreadyVisitedIsSkippedWhateverItsCase)
     EXPECT_EQ(f.browser.navigations, QStringList{"http://h/S"});
 }
 
-TEST_F(FollowAll, ARejectedUrlRerunsTheBlockOnThePageStillShown)
+TEST_F(FollowAll, ARefusedUrlIsSkippedLikeAVisitedOneInTheFollowBoxAndEveryPass)
+{
+    // Links to another host and to fragments, refused by the only-in and exclude boxes.
+    site({{"http://h/S", {"http://other/x", "http://h/A", "http://h/S#top"}},
+          {"http://h/A", {"http://other/x", "http://h/S#top", "http://h/B"}},
+          {"http://h/B", {"http://h/A", "http://other/y"}}});
+    f.only.setLines({"http://h/"});
+    f.exclude.setLines({"#"});
+    f.follow.setLines({"http://other/start", "http://h/S", "http://h/S#top"});
+    f.setScript({"FollowAllLinksInFollow \"50\"", kRecordPage, "FollowAllLinksInFollowEnd"});
+    f.engine.CommandsMaker(0, 0);
+    EXPECT_EQ(f.browser.navigations, (QStringList{"http://h/S", "http://h/A", "http://h/B"}));
+    // The block ran once per page, and only the visited pages' links were collected.
+    EXPECT_EQ(f.result.lines(), (QStringList{"http://h/S", "http://h/A", "http://h/B"}));
+    EXPECT_EQ(f.deepLinks.count(), 3 + 3 + 2);
+}
+
+TEST_F(FollowAll, ARefusedLinkIsTriedAgainOnceTheFiltersLetItThrough)
+{
+    // The block line that visits C lifts the exclusion, so the next pass takes X.
+    site({{"http://h/S", {"http://h/X", "http://h/C"}}, {"http://h/C", {"http://h/D"}}, {"http://h/D", {}},
+          {"http://h/X", {}}});
+    f.exclude.setLines({"X"});
+    f.follow.setLines({"http://h/S"});
+    f.browser.onLoad = [&](const QString &url) {
+        if (url == "http://h/C")
+            f.exclude.clear();
+    };
+    f.setScript({"FollowAllLinksInFollow \"1\"", "FollowAllLinksInFollowEnd"});
+    f.engine.CommandsMaker(0, 0);
+    EXPECT_EQ(f.browser.navigations, (QStringList{"http://h/S", "http://h/C", "http://h/X", "http://h/D"}));
+}
+
+TEST_F(FollowAll, ARefusedUrlOutsideABlockStillLeavesThePageShown)
 {
     site({{"http://h/S", {"http://h/A"}}});
     f.exclude.setLines({"nope"});
-    f.follow.setLines({"http://h/S", "http://h/nope"});
-    f.setScript({"FollowAllLinksInFollow \"-1\"", kRecordPage, "FollowAllLinksInFollowEnd"});
-    f.engine.CommandsMaker(0, 0);
+    f.setScript({"SurfToFollowUrlOnly \"http://h/S\"", "SurfToFollowUrlOnly \"http://h/nope\"", "ExtractLinksToFollow"});
+    f.engine.CommandsMaker(0, 2);
     EXPECT_EQ(f.browser.navigations, QStringList{"http://h/S"});
-    EXPECT_EQ(f.result.lines(), (QStringList{"http://h/S", "http://h/S"}));
-    EXPECT_EQ(f.deepLinks.lines(), (QStringList{"http://h/A", "http://h/A"}));
+    EXPECT_EQ(f.follow.lines(), QStringList{"http://h/A"});
 }
 
 TEST_F(FollowAll, StopEndsTheBlockAfterThePageInProgressAndTheRunBeforeTheNextLine)

@@ -2,13 +2,14 @@
 
 #include "Engine.h"
 #include "FakeBrowser.h"
+#include "InternedBox.h"
 
 // The ten boxes, the address box, a fake browser and an engine over them.
 struct EngineFixture {
     // capacity applies to every visible box but the script box.
     explicit EngineFixture(qsizetype capacity = MemoryBox::kDefaultCapacity)
         : script(), follow(capacity), result(capacity), exclude(capacity), only(capacity),
-          history(capacity), visited(0), deepLinks(0), search(0), sourceView(capacity),
+          history(capacity), visited(0), deepLinks(), search(0), sourceView(capacity),
           engine(EngineBoxes{script, follow, result, exclude, only, history, visited, deepLinks, search, sourceView},
                  address, browser)
     {
@@ -32,7 +33,8 @@ struct EngineFixture {
 
     MemoryBox script, follow, result, exclude, only, history;
     IndexedBox visited;
-    MemoryBox deepLinks, search, sourceView;
+    InternedBox deepLinks;
+    MemoryBox search, sourceView;
     MemoryAddressBox address;
     FakeBrowser browser;
     Engine engine;
