@@ -119,6 +119,7 @@ void Engine::CommandsMaker(int LineFrom, int LineTo)
             case Command::Wait: Wait(GetFirstParameter(line)); break;
             case Command::GenerateLinksToResult: GenerateLinksToResult(GetFirstParameter(line)); break;
             }
+            throwPendingError();
         }
     }
 }

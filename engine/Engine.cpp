@@ -24,6 +24,7 @@ void Engine::Start()
             emit lineStarted(i);
             CommandsMaker(i, i);
         }
+        throwPendingError();
     } catch (...) {
         // A command's error leaves the run at once: no tidy, the boxes keep what was written.
         --m_runDepth;

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <exception>
 
 // The ten boxes a run works on. The window passes its widget-bound boxes for the visible ones;
 // the headless runner and the tests pass memory boxes.
@@ -102,11 +103,16 @@ signals:
     void lineStarted(int line);     // top-level run loop only
     void pageVisited(const QString &url);  // after each recorded visit
     void shutdownRequested();       // ends every wait at once
+    // An error raised while recording a page the browser loaded outside any run (a box full).
+    void errorOutsideRun(const QString &message);
 
 private:
     void onDocumentComplete(const QString &url);
     void onFileDownload(bool *cancel);
     void waitForPage();
+    // An error raised inside a browser event cannot unwind through the event loop: it is kept
+    // and thrown here, at the run's next step.
+    void throwPendingError();
     void record(const QString &url);
     void walkLinks(Box &target, bool skipScriptAndMail);
 
@@ -114,6 +120,8 @@ private:
     AddressBox &m_address;
     Browser &m_browser;
     int m_runDepth = 0;
+    int m_waitDepth = 0;
     quint64 m_bufferResets = 0;  // times the visited or deep-link buffer was emptied
     bool m_shuttingDown = false;
+    std::exception_ptr m_pendingError;
 };

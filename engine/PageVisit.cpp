@@ -1,5 +1,7 @@
 #include "Engine.h"
 
+#include "EngineError.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <exception>
@@ -47,6 +49,11 @@ void Engine::VisitUrl(const QString &url)
 // served meanwhile, and nothing spins.
 void Engine::waitForPage()
 {
+    struct Depth {
+        int &depth;
+        explicit Depth(int &d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    } inWait(m_waitDepth);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     while (m_browser.ReadyState() != Browser::kReadyStateComplete && !m_shuttingDown) {
         QEventLoop loop;
@@ -57,6 +64,16 @@ void Engine::waitForPage()
             break;
         loop.exec();
     }
+    throwPendingError();
+}
+
+void Engine::throwPendingError()
+{
+    if (!m_pendingError)
+        return;
+    const std::exception_ptr error = m_pendingError;
+    m_pendingError = nullptr;
+    std::rethrow_exception(error);
 }
 
 void Engine::record(const QString &url)
@@ -67,8 +84,19 @@ void Engine::record(const QString &url)
 
 void Engine::onDocumentComplete(const QString &url)
 {
-    record(url);
-    m_address.setText(m_browser.LocationURL());
+    try {
+        record(url);
+        m_address.setText(m_browser.LocationURL());
+    } catch (const EngineError &e) {
+        // Raised inside the browser's event: a run ends with it at its next step (the first
+        // such error counts); outside a run it is reported.
+        if (m_runDepth > 0 || m_waitDepth > 0) {
+            if (!m_pendingError)
+                m_pendingError = std::current_exception();
+        } else {
+            emit errorOutsideRun(e.message());
+        }
+    }
 }
 
 void Engine::onFileDownload(bool *cancel)

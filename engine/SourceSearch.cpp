@@ -32,7 +32,8 @@ void Engine::SearchTextInSource(const QString &text, bool wantFound, Box &target
 
 // Appends the text between the end of the first A and the first B after it, on the first
 // source line that holds A, followed by " - " and the page's address. Nothing when that
-// line's first B does not come after its first A.
+// line's first B does not come after the start of its first A; an empty extract when that B
+// lies inside A and no B follows A.
 void Engine::GetTextBetweenInSourceToResult(const QString &startText, const QString &endText)
 {
     m_boxes.search.clear();
@@ -48,7 +49,6 @@ void Engine::GetTextBetweenInSourceToResult(const QString &startText, const QStr
         return;
     const qsizetype from = p1 + startText.size();
     const qsizetype to = folded.indexOf(asciiFold(endText), from);
-    if (to < 0)  // the first B overlaps the end of A and no B follows it
-        return;
-    m_boxes.result.append(line.mid(from, to - from) + QStringLiteral(" - ") + m_browser.LocationURL());
+    const QString extract = to < 0 ? QString() : line.mid(from, to - from);
+    m_boxes.result.append(extract + QStringLiteral(" - ") + m_browser.LocationURL());
 }

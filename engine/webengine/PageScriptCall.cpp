@@ -1,7 +1,5 @@
 #include "PageScriptCall.h"
 
-#include "EngineError.h"
-
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
@@ -17,7 +15,7 @@ struct Answer {
 };
 } // namespace
 
-QVariant callPageScript(QWebEnginePage &page, const QString &script, int timeoutMs)
+PageScriptAnswer callPageScript(QWebEnginePage &page, const QString &script, int timeoutMs)
 {
     // The answer may come after this call gave up waiting: it then lands in a shared object
     // nobody reads any more, never in this frame.
@@ -29,7 +27,7 @@ QVariant callPageScript(QWebEnginePage &page, const QString &script, int timeout
             answer->loop->quit();
     });
     if (answer->arrived)
-        return answer->value;
+        return {PageScriptAnswer::Answered, answer->value};
 
     QEventLoop loop;
     answer->loop = &loop;
@@ -46,8 +44,6 @@ QVariant callPageScript(QWebEnginePage &page, const QString &script, int timeout
     answer->loop = nullptr;
 
     if (answer->arrived)
-        return answer->value;
-    if (rendererGone)
-        throw EngineError(QStringLiteral("The page's renderer process ended before the page answered"));
-    throw EngineError(QStringLiteral("The page did not answer within %1 seconds").arg(timeoutMs / 1000));
+        return {PageScriptAnswer::Answered, answer->value};
+    return {rendererGone ? PageScriptAnswer::RendererGone : PageScriptAnswer::TimedOut, QVariant()};
 }

@@ -5,8 +5,18 @@
 
 class QWebEnginePage;
 
+// What became of a script run in the page's document.
+struct PageScriptAnswer {
+    enum Outcome {
+        Answered,      // value holds the script's value (invalid when the document went away)
+        TimedOut,      // no answer within the limit: the page's renderer is busy or stuck
+        RendererGone,  // the page's renderer process ended before it answered
+    };
+    Outcome outcome = Answered;
+    QVariant value;
+};
+
 // Runs a script in the page's document and waits for its value in a nested event loop (the
 // page answers through the event loop). Runs in an isolated world: the page's own scripts
-// cannot change what the browser's built-ins do. Throws EngineError when the page gives no
-// answer within timeoutMs or its renderer ends first.
-QVariant callPageScript(QWebEnginePage &page, const QString &script, int timeoutMs);
+// cannot change what the browser's built-ins do.
+PageScriptAnswer callPageScript(QWebEnginePage &page, const QString &script, int timeoutMs);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QWebEngineCertificateError>
+#include <QWebEngineSettings>
 
 namespace {
 // Qt WebEngine asks a page's "leave this page?" question through javaScriptConfirm with this
@@ -15,6 +16,9 @@ QString leavePageQuestion()
 
 SilentPage::SilentPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent)
 {
+    // window.open and scripted clicks on links to new windows are refused in the page itself,
+    // before the browser is asked: two hundred of them cost nothing.
+    settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     connect(this, &QWebEnginePage::certificateError, this, [](const QWebEngineCertificateError &error) {
         QWebEngineCertificateError refused = error;
         refused.rejectCertificate();
@@ -53,4 +57,14 @@ QStringList SilentPage::chooseFiles(FileSelectionMode mode, const QStringList &o
 void SilentPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int, const QString &)
 {
     // The page's console is its own business; it would only clutter the runner's progress.
+}
+
+bool SilentPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
+{
+    return !m_navigationFilter || m_navigationFilter(url, type, isMainFrame);
+}
+
+QWebEnginePage *SilentPage::createWindow(WebWindowType)
+{
+    return nullptr;  // no page of a crawl opens a window
 }

@@ -11,6 +11,8 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QEventLoop>
+#include <signal.h>
 
 namespace {
 QString addressText(const QUrl &url)
@@ -30,6 +32,9 @@ WebEngineBrowser::WebEngineBrowser(const WebBrowserSettings &settings, QObject *
     connect(m_page, &QWebEnginePage::urlChanged, this, &WebEngineBrowser::onUrlChanged);
     connect(m_profile, &QWebEngineProfile::downloadRequested, this, &WebEngineBrowser::onDownloadRequested);
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &WebEngineBrowser::onRendererEnded);
+    m_page->setNavigationFilter([this](const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame) {
+        return acceptNavigation(url, int(type), isMainFrame);
+    });
 
     m_pageTimer.setSingleShot(true);
     connect(&m_pageTimer, &QTimer::timeout, this, &WebEngineBrowser::onPageTimeout);
@@ -66,13 +71,50 @@ void WebEngineBrowser::Navigate(const QString &url)
         m_sameDocumentTarget = target;
         [[fallthrough]];
     case NavigationKind::Load:
+        if (m_suspect) {
+            // The page shown timed out after its document arrived: if its renderer is stuck in
+            // a script, the next load would wait behind it.
+            m_suspect = false;
+            if (callPageScript(*m_page, QStringLiteral("1"), kStuckProbeMs).outcome == PageScriptAnswer::TimedOut)
+                killStuckRenderer();
+        }
+        // A load the page started itself (a form, a script) is still under way: its end must
+        // not be taken for the end of this one.
+        m_superseded = (m_loading && !m_asked) || (!m_loading && !m_pageNavigation.isEmpty())
+                           ? (m_loading ? m_loadUrl : m_pageNavigation)
+                           : QUrl();
+        m_pageNavigation.clear();
         beginLoad(target);
+        m_asked = true;
         m_started = false;
         m_startGraceTimer.start();
         m_page->load(target);
         emit readyStateChanged();
         return;
     }
+}
+
+// Navigations of the page's own (links, forms, scripts) in the main frame are refused while a
+// load asked for by Navigate has not yet replaced the document: the old page must not displace
+// it. Redirects, and the browser's own loads, always go ahead.
+bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFrame)
+{
+    if (!isMainFrame)
+        return true;
+    switch (QWebEnginePage::NavigationType(type)) {
+    case QWebEnginePage::NavigationTypeTyped:
+    case QWebEnginePage::NavigationTypeBackForward:
+    case QWebEnginePage::NavigationTypeReload:
+    case QWebEnginePage::NavigationTypeRedirect:
+        return true;
+    default:
+        break;
+    }
+    if (m_loading && m_asked && !m_committed)
+        return false;
+    if (!m_loading)
+        m_pageNavigation = url;
+    return true;
 }
 
 void WebEngineBrowser::onUrlChanged(const QUrl &url)
@@ -100,11 +142,14 @@ void WebEngineBrowser::beginLoad(const QUrl &url)
         m_pageTimer.start(m_settings.pageTimeoutMs);
 }
 
-void WebEngineBrowser::endLoad(const QString &completedUrl, bool report)
+void WebEngineBrowser::endLoad(const QString &completedUrl, bool report, const QString &unreadableReason,
+                               bool suspect)
 {
     m_pageTimer.stop();
     m_startGraceTimer.stop();
     m_sameDocumentTarget.clear();
+    m_superseded.clear();
+    m_pageNavigation.clear();
     if (m_loading) {
         const qint64 ns = m_loadClock.nsecsElapsed();
         ++m_timings.loads;
@@ -116,23 +161,41 @@ void WebEngineBrowser::endLoad(const QString &completedUrl, bool report)
         }
     }
     m_loading = false;
+    m_asked = false;
     if (report) {
         m_hasDocument = true;
+        m_unreadable = false;
+        m_suspect = suspect;
+        if (!unreadableReason.isEmpty())
+            markUnreadable(completedUrl, unreadableReason);
         emit DocumentComplete(completedUrl);
     }
     emit readyStateChanged();
+}
+
+void WebEngineBrowser::markUnreadable(const QString &url, const QString &reason)
+{
+    m_suspect = false;
+    if (m_unreadable)
+        return;
+    m_unreadable = true;
+    emit pageUnreadable(url, reason);
 }
 
 void WebEngineBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
 {
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
+        if (m_loading && m_asked && !m_started && !m_superseded.isEmpty() && info.url() == m_superseded)
+            return;  // the start of the page's own load, reported after Navigate asked for another
         m_abortReportDue = false;
         m_rendererGone = false;  // a load starts a new renderer if need be
         m_started = true;
         m_startGraceTimer.stop();
         // A load the page started itself (a click, a script) is timed from here; one that
         // Navigate started keeps the time it started with.
+        if (!m_loading)
+            m_asked = false;
         if (!m_loading || !m_pageTimer.isActive())
             beginLoad(info.url());
         else
@@ -150,6 +213,11 @@ void WebEngineBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
             if (!(m_loading && info.url() == m_loadUrl))
                 return;
         }
+        if (m_loading && m_asked && !m_superseded.isEmpty() && info.url() == m_superseded
+            && !(m_started && info.url() == m_loadUrl)) {
+            m_superseded.clear();
+            return;  // the end of the page's own load that Navigate superseded
+        }
         if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus) {
             // Aborted, by a download or from within the page: no document, the page is unchanged.
             if (m_loading)
@@ -157,7 +225,12 @@ void WebEngineBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
             return;
         }
         m_rendererGone = false;  // a document was loaded, so a renderer holds it
-        endLoad(addressText(info.url()), true);
+        // A failed load shows Chromium's own error page, never the site's document. A server's
+        // answer with an error status and a page of its own is the site's document.
+        const bool failed = info.status() == QWebEngineLoadingInfo::LoadFailedStatus
+                            && (info.isErrorPage() || info.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain);
+        endLoad(addressText(info.url()), true,
+                failed ? QStringLiteral("the page could not be loaded (%1)").arg(info.errorString()) : QString());
         return;
     }
 }
@@ -167,8 +240,15 @@ void WebEngineBrowser::onPageTimeout()
     if (!m_loading)
         return;
     const QString url = addressText(m_loadUrl);
+    const bool documentArrived = m_committed;
     abortLoad();
-    endLoad(url, true);  // recorded like a page that failed to load
+    // Recorded like a page that failed to load. Without its document the old page is still
+    // shown, which is not this one; with it, the document may be whole but for a late part, or
+    // its renderer may be stuck in a script: the next call or load finds out.
+    const QString reason = documentArrived ? QString()
+                                           : QStringLiteral("the page did not load within %1 seconds")
+                                                 .arg(m_settings.pageTimeoutMs / 1000.0);
+    endLoad(url, true, reason, documentArrived);
 }
 
 // Stops Chromium's load; its report of the end, which follows, is then not news.
@@ -178,15 +258,37 @@ void WebEngineBrowser::abortLoad()
     m_page->triggerAction(QWebEnginePage::Stop);
 }
 
-// A load whose renderer died (crashed, killed, out of memory) is over: recorded like a failed
-// page. The next load starts a new renderer.
+// A renderer that died (crashed, killed, out of memory) leaves a page that cannot be read; a
+// load under way is over, recorded like a failed page. The next load starts a new renderer.
 void WebEngineBrowser::onRendererEnded()
 {
     m_rendererGone = true;
-    if (!m_loading)
+    const QString reason = QStringLiteral("the page's renderer process ended");
+    if (!m_loading) {
+        if (m_hasDocument)
+            markUnreadable(LocationURL(), reason);
         return;
+    }
     m_abortReportDue = m_started;
-    endLoad(addressText(m_loadUrl), true);
+    endLoad(addressText(m_loadUrl), true, reason);
+}
+
+// Ends the page's renderer, which does not answer (a script that never yields), and waits until
+// Chromium has seen it go, so the next load starts a fresh one instead of queueing behind it.
+void WebEngineBrowser::killStuckRenderer()
+{
+    const qint64 pid = m_page->renderProcessPid();
+    if (pid <= 0 || m_rendererGone)
+        return;
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, &loop, &QEventLoop::quit);
+    if (::kill(pid_t(pid), SIGKILL) != 0)
+        return;
+    limit.start(5000);
+    loop.exec();
 }
 
 void WebEngineBrowser::onStartGraceOver()
@@ -226,31 +328,60 @@ void WebEngineBrowser::requireDocument() const
 {
     if (!m_hasDocument)
         throw EngineError(QStringLiteral("The browser holds no document"));
-    if (m_rendererGone)
-        throw EngineError(QStringLiteral("The page's renderer process has ended: the page must be loaded again"));
 }
 
-QVariant WebEngineBrowser::documentCall(const QString &script, const QString &controlName)
+int WebEngineBrowser::documentCallLimitMs() const
+{
+    if (m_settings.pageTimeoutMs > 0)
+        return std::min(m_settings.pageTimeoutMs, kDocumentCallLimitMs);
+    return kDocumentCallLimitMs;
+}
+
+std::optional<QVariant> WebEngineBrowser::documentCall(const QString &script, const QString &controlName)
 {
     requireDocument();
+    if (m_unreadable)
+        return std::nullopt;
+    const QString url = LocationURL();
+    if (m_rendererGone) {
+        markUnreadable(url, QStringLiteral("the page's renderer process ended"));
+        return std::nullopt;
+    }
+    const int limitMs = m_suspect ? std::min(kStuckProbeMs, documentCallLimitMs()) : documentCallLimitMs();
     QElapsedTimer clock;
     clock.start();
-    QVariant answer;
-    try {
-        answer = callPageScript(*m_page, script, kDocumentCallTimeoutMs);
-    } catch (...) {
-        ++m_timings.documentCalls;
-        m_timings.documentCallNs += clock.nsecsElapsed();
-        throw;
-    }
+    const PageScriptAnswer answer = callPageScript(*m_page, script, limitMs);
     ++m_timings.documentCalls;
     m_timings.documentCallNs += clock.nsecsElapsed();
-    return DocumentScripts::valueOf(answer, controlName);
+
+    switch (answer.outcome) {
+    case PageScriptAnswer::TimedOut: {
+        const QString reason = m_suspect ? QStringLiteral("the page did not finish loading and does not answer")
+                                         : QStringLiteral("the page did not answer within %1 seconds")
+                                               .arg(limitMs / 1000.0);
+        markUnreadable(url, reason);
+        killStuckRenderer();
+        return std::nullopt;
+    }
+    case PageScriptAnswer::RendererGone:
+        markUnreadable(url, QStringLiteral("the page's renderer process ended"));
+        return std::nullopt;
+    case PageScriptAnswer::Answered:
+        break;
+    }
+    m_suspect = false;
+    if (answer.value.typeId() != QMetaType::QVariantMap) {
+        // The document went away under the call: the page replaced itself while it was read.
+        markUnreadable(url, QStringLiteral("the page replaced itself while it was read"));
+        return std::nullopt;
+    }
+    return DocumentScripts::valueOf(answer.value, controlName);
 }
 
 QStringList WebEngineBrowser::links()
 {
-    return documentCall(DocumentScripts::links()).toStringList();
+    const std::optional<QVariant> value = documentCall(DocumentScripts::links());
+    return value ? value->toStringList() : QStringList();
 }
 
 void WebEngineBrowser::setFormControlValue(const QString &name, const QString &value)
@@ -266,7 +397,10 @@ void WebEngineBrowser::clickFormControl(const QString &name)
 std::optional<QString> WebEngineBrowser::pageSource()
 {
     try {
-        return documentCall(DocumentScripts::source()).toString();
+        const std::optional<QVariant> value = documentCall(DocumentScripts::source());
+        if (!value)
+            return std::nullopt;
+        return value->toString();
     } catch (const EngineError &) {
         return std::nullopt;  // no document, or one that cannot serialise itself
     }

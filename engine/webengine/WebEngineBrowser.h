@@ -34,7 +34,16 @@ struct BrowserTimings {
 // DocumentComplete, the page stays as it was), or when it runs longer than the page timeout:
 // it is then stopped and reported complete like a failed page. A Navigate that starts no load
 // (javascript:, mailto:, unknown schemes) leaves ReadyState at 4; a jump to another fragment of
-// the page is busy only until the page's address has changed, and reports no document.
+// the page is busy only until the page's address has changed, and reports no document. The
+// end of a load the page started itself (a form, a script) before Navigate never ends the wait
+// for the load Navigate asked for, and the page may start no load of its own until that one
+// has replaced its document.
+//
+// A page that cannot be read is a page without a document (see Browser): a failed load, which
+// shows Chromium's own error page; a load that timed out before its document arrived; a
+// renderer that died; a document that does not answer a call within the document-call limit
+// (the page timeout, at most 30 s). A renderer that does not answer is stuck in a script and is
+// killed, so the next load starts a fresh one.
 class WebEngineBrowser : public Browser {
     Q_OBJECT
 public:
@@ -63,10 +72,14 @@ public:
     void GoSearch() override;
 
     static constexpr int kReadyStateLoading = 1;
-    // How long a document call may take before it is given up.
-    static constexpr int kDocumentCallTimeoutMs = 30000;
+    // The longest a document call may take; a shorter page timeout shortens it.
+    static constexpr int kDocumentCallLimitMs = 30000;
+    // A page whose load timed out after its document arrived gets this long to answer, then
+    // its renderer counts as stuck.
+    static constexpr int kStuckProbeMs = 2000;
     // A load Chromium has not reported started by then never will (it refused the address).
     static constexpr int kStartGraceMs = 10000;
+    int documentCallLimitMs() const;
 
 private:
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
@@ -75,10 +88,17 @@ private:
     void onPageTimeout();
     void onStartGraceOver();
     void onRendererEnded();
+    bool acceptNavigation(const QUrl &url, int type, bool isMainFrame);
     void beginLoad(const QUrl &url);
     void abortLoad();
-    void endLoad(const QString &completedUrl, bool report);
-    QVariant documentCall(const QString &script, const QString &controlName = QString());
+    // report: the load produced a document (DocumentComplete); unreadableReason: it cannot be
+    // read; suspect: it timed out after its document arrived.
+    void endLoad(const QString &completedUrl, bool report, const QString &unreadableReason = QString(),
+                 bool suspect = false);
+    void markUnreadable(const QString &url, const QString &reason);
+    void killStuckRenderer();
+    // The answer of a document call; nullopt when the page cannot be read.
+    std::optional<QVariant> documentCall(const QString &script, const QString &controlName = QString());
     void requireDocument() const;
 
     WebBrowserSettings m_settings;
@@ -88,11 +108,16 @@ private:
     bool m_loading = false;
     bool m_started = false;   // Chromium reported the current load started
     bool m_committed = false; // the current load's document has replaced the old one
+    bool m_asked = false;     // the current load is one Navigate asked for
     qint64 m_commitNs = 0;    // when, on m_loadClock
     bool m_abortReportDue = false;  // Chromium has yet to report the end of a load stopped here
     QUrl m_sameDocumentTarget;  // a fragment jump under way ends when the page shows this
+    QUrl m_superseded;        // a load of the page's own under way when Navigate asked for another
+    QUrl m_pageNavigation;    // a navigation of the page's own accepted, not yet started
     bool m_hasDocument = false;
     bool m_rendererGone = false;  // the page's renderer died and no load has started since
+    bool m_unreadable = false;    // the document shown cannot be read (reported once)
+    bool m_suspect = false;       // its load timed out after it arrived: it may be stuck
     QUrl m_loadUrl;           // the address of the current load, for a timeout's report
     QTimer m_pageTimer;
     QTimer m_startGraceTimer;

@@ -186,6 +186,8 @@ void TestSite::addRoutes()
             body += QStringLiteral("<a href=\"%1.html\">%1</a>\n").arg(n);
         html(r, page(body));
     });
+    addHostileRoutes();
+
     http.Get(R"(/filtered/(\d+)\.html)", [](const httplib::Request &request, httplib::Response &r) {
         const int k = std::stoi(request.matches[1]);
         const int n = kFilteredPages;
@@ -203,4 +205,47 @@ void TestSite::addRoutes()
             m_server.hold();
         html(r, page(QStringLiteral("<a href=\"mailto:p%1@sig.test\">mail</a>").arg(QString::fromStdString(n))));
     });
+}
+
+// Pages found in the wild that a crawl must survive. Each carries a link to /after.html and a
+// mail link, so a test sees whether they were read.
+void TestSite::addHostileRoutes()
+{
+    httplib::Server &http = m_server.http();
+    const QString tail = QStringLiteral("<a href=\"/after.html\">after</a> <a href=\"mailto:%1@hostile.test\">mail</a>\n");
+    auto hostile = [&http, tail](const char *name, const QString &body) {
+        const QString content = page(body + tail.arg(QString::fromUtf8(name)));
+        http.Get(std::string("/hostile/") + name + ".html",
+                 [content](const httplib::Request &, httplib::Response &r) { html(r, content); });
+    };
+    // A script that never yields, while the page is parsed (the load never ends) or after it has loaded.
+    hostile("busy-inline", QStringLiteral("<script>for (;;) {}</script>"));
+    hostile("busy-later", QStringLiteral("<script>addEventListener('load', function () {\n"
+                                         "  setTimeout(function () { for (;;) {} }, 0); });</script>"));
+    // A script that takes memory until its renderer dies.
+    hostile("memory", QStringLiteral("<script>addEventListener('load', function () { setTimeout(function () {\n"
+                                     "  var hoard = []; for (;;) hoard.push(new Array(1 << 20).fill(1.5)); }, 0); });"
+                                     "</script>"));
+    // Two hundred pop-ups, by window.open and by a scripted click on a link to a new window.
+    hostile("popups", QStringLiteral("<a id=\"blank\" href=\"/landing.html\" target=\"_blank\">new</a>\n"
+                                     "<script>var opened = 0;\n"
+                                     "for (var i = 0; i < 200; ++i) if (window.open('/landing.html?' + i)) ++opened;\n"
+                                     "for (var k = 0; k < 20; ++k) document.getElementById('blank').click();\n"
+                                     "document.title = 'opened ' + opened;</script>"));
+    // A web page linking into this machine's files.
+    hostile("filelink", QStringLiteral("<a href=\"file:///etc/passwd\">passwd</a> <a href=\"FILE:///etc/hostname\">host</a>"));
+    // A page that sends itself elsewhere once loaded, to a page that answers only after release().
+    hostile("selfnav", QStringLiteral("<script>addEventListener('load', function () {\n"
+                                      "  setTimeout(function () { location.href = '/hostile/slow.html'; }, 0); });</script>"));
+    http.Get("/hostile/slow.html", [this](const httplib::Request &, httplib::Response &r) {
+        m_server.hold();
+        html(r, page(QStringLiteral("slow-marker")));
+    });
+    // A server's own page for a missing address: a document of the site like any other.
+    http.Get("/hostile/gone.html", [tail](const httplib::Request &, httplib::Response &r) {
+        html(r, page(tail.arg(QStringLiteral("gone"))));
+        r.status = 404;
+    });
+    // A redirect to itself, for ever.
+    http.Get("/hostile/loop", [](const httplib::Request &, httplib::Response &r) { r.set_redirect("/hostile/loop"); });
 }

@@ -25,6 +25,10 @@
 //   /image.html          one image, /pixel.png, whose requests are counted
 //   /watch.html          a text the test changes
 //   /sigcrawl/index.html links to /sigcrawl/1..20.html; page 3 answers only after release()
+//   /hostile/<name>.html  pages a crawl must survive (busy-inline, busy-later, memory, popups,
+//                        filelink, selfnav -> slow.html, held until release()), each with a link to
+//                        /after.html and mailto:<name>@hostile.test (popups sets its title to "opened N");
+//                        /hostile/gone.html is a 404 with such a page; /hostile/loop redirects to itself
 //   /filtered/0.html .. /filtered/39.html   each links to two pages of the set and to 0, to another
 //                        host, to fragments, and to mailto:p<k>@filtered.test; requests counted
 class TestSite {
@@ -43,6 +47,7 @@ public:
 
 private:
     void addRoutes();
+    void addHostileRoutes();
     void count(const std::string &path);
 
     TestServer m_server;

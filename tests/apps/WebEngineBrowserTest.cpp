@@ -3,6 +3,7 @@
 
 #include "EngineError.h"
 #include "QtPrinters.h"
+#include "ResettingServer.h"
 #include "TestSite.h"
 #include "WebEngineBrowser.h"
 
@@ -207,6 +208,7 @@ TEST_F(WebEngineBrowserTest, LoadBeyondThePageTimeoutIsStoppedAndReportedComplet
 TEST_F(WebEngineBrowserTest, LoadWhoseRendererDiesIsReportedCompleteAndTheNextLoadWorks)
 {
     visit(url("/after.html"));
+    QSignalSpy unreadable(&browser(), &Browser::pageUnreadable);
     browser().Navigate(url("/hang.html"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return requested("/hang.html"); }, kWaitMs));
     const qint64 renderer = browser().page()->renderProcessPid();
@@ -215,10 +217,99 @@ TEST_F(WebEngineBrowserTest, LoadWhoseRendererDiesIsReportedCompleteAndTheNextLo
     ASSERT_TRUE(waitComplete());
     EXPECT_EQ(completedUrls(), (QStringList{url("/after.html"), url("/hang.html")}));
     // Nobody is left to answer for the document until a page is loaded again.
-    EXPECT_EQ(errorOf([this] { browser().links(); }),
-              "The page's renderer process has ended: the page must be loaded again");
+    EXPECT_EQ(browser().links(), QStringList());
+    ASSERT_EQ(unreadable.size(), 1);
+    EXPECT_EQ(unreadable.at(0).at(0).toString(), url("/hang.html"));
     visit(url("/landing.html"));
     EXPECT_EQ(completedUrls().last(), url("/landing.html"));
+    EXPECT_TRUE(browser().pageSource().value_or(QString()).contains(QStringLiteral("landing-marker")));
+}
+
+// Pages that cannot be read count as pages without a document: no links, no source, form calls
+// that do nothing; the browser says so once, and the next page loads and reads as usual.
+TEST_F(WebEngineBrowserTest, APageThatCannotBeReadHasNoDocumentAndTheNextPageLoads)
+{
+    ResettingServer resetting;
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/nothing.html").arg(closed.serverPort());
+    closed.close();
+    const struct {
+        QString address;
+        const char *reason;
+    } cases[] = {
+        {url("/hostile/busy-inline.html"), "does not answer"},   // the load times out, the renderer is stuck
+        {url("/hostile/busy-later.html"), "did not answer within"},  // loaded, then stuck
+        {url("/hostile/loop"), "ERR_TOO_MANY_REDIRECTS"},
+        {resetting.url("/page.html"), "ERR_CONNECTION_RESET"},
+        {refused, "ERR_CONNECTION_REFUSED"},
+        {url("/no/such/page.html"), "could not be loaded"},  // an empty 404: Chromium's own page
+        {url("/hang.html"), "did not load within"},  // no answer at all: the old page is still shown
+    };
+    WebBrowserSettings settings;
+    settings.pageTimeoutMs = 4000;
+    makeBrowser(settings);
+    for (const auto &c : cases) {
+        visit(url("/links.html"));
+        QSignalSpy unreadable(&browser(), &Browser::pageUnreadable);
+        visit(c.address);
+        EXPECT_EQ(browser().links(), QStringList()) << c.address.toStdString();
+        EXPECT_EQ(browser().pageSource(), std::nullopt) << c.address.toStdString();
+        EXPECT_EQ(errorOf([this] { browser().setFormControlValue("q", "x"); }), QString()) << c.address.toStdString();
+        ASSERT_EQ(unreadable.size(), 1) << c.address.toStdString();
+        EXPECT_EQ(unreadable.at(0).at(0).toString(), c.address);
+        EXPECT_TRUE(unreadable.at(0).at(1).toString().contains(QString::fromUtf8(c.reason)))
+            << unreadable.at(0).at(1).toString().toStdString();
+        visit(url("/landing.html"));
+        EXPECT_TRUE(browser().pageSource().value_or(QString()).contains(QStringLiteral("landing-marker")))
+            << "after " << c.address.toStdString();
+    }
+}
+
+TEST_F(WebEngineBrowserTest, AServersOwnErrorPageIsTheSitesDocument)
+{
+    QSignalSpy unreadable(&browser(), &Browser::pageUnreadable);
+    visit(url("/hostile/gone.html"));
+    EXPECT_EQ(browser().links(), (QStringList{url("/after.html"), QStringLiteral("mailto:gone@hostile.test")}));
+    EXPECT_EQ(unreadable.size(), 0);
+}
+
+TEST_F(WebEngineBrowserTest, PopUpsOpenNothing)
+{
+    QSignalSpy windows(browser().page(), &QWebEnginePage::newWindowRequested);
+    visit(url("/hostile/popups.html"));
+    EXPECT_EQ(browser().page()->title(), "opened 0");
+    EXPECT_EQ(windows.size(), 0);
+    EXPECT_EQ(browser().links().size(), 3);
+}
+
+// A page that sends itself elsewhere while the engine navigates: the end of the page's own load
+// must not end the wait for the one asked for, whichever comes first.
+TEST_F(WebEngineBrowserTest, ThePagesOwnLoadNeverEndsTheWaitForTheOneAskedFor)
+{
+    for (int round = 0; round < 3; ++round) {
+        TestSite site;  // a fresh server each round: its held page is released at the end of a round
+        visit(site.url("/hostile/selfnav.html"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return site.requests("/hostile/slow.html") > 0; }, kWaitMs));
+        const int before = int(completedUrls().size());
+        browser().Navigate(site.url("/landing.html"));
+        site.server().release();  // the page's own load may now end too, racing the one asked for
+        ASSERT_TRUE(waitComplete());
+        EXPECT_EQ(completedUrls().mid(before), QStringList{site.url("/landing.html")}) << round;
+        EXPECT_EQ(browser().LocationURL(), site.url("/landing.html")) << round;
+        EXPECT_TRUE(browser().pageSource().value_or(QString()).contains(QStringLiteral("landing-marker"))) << round;
+    }
+}
+
+TEST_F(WebEngineBrowserTest, AFormSubmittedJustBeforeANavigationDoesNotEndItsWait)
+{
+    visit(url("/form.html"));
+    browser().setFormControlValue("q", "late");
+    browser().clickFormControl("go");
+    const int before = int(completedUrls().size());
+    browser().Navigate(url("/landing.html"));
+    ASSERT_TRUE(waitComplete());
+    EXPECT_EQ(completedUrls().mid(before).value(0), url("/landing.html"));
     EXPECT_TRUE(browser().pageSource().value_or(QString()).contains(QStringLiteral("landing-marker")));
 }
 

@@ -171,4 +171,27 @@ TEST(RunControl, AFullBoxEndsTheRunWithItsMessage)
     EXPECT_EQ(f.follow.lines(), QStringList{"1234"});
 }
 
+TEST(RunControl, AHistoryBoxFilledByTheBrowsersOwnReportEndsTheRunWithItsMessage)
+{
+    // The box overflows inside the browser's DocumentComplete event, during the wait: the error
+    // waits for the run's next step instead of unwinding through the event loop.
+    for (const bool inBlock : {false, true}) {
+        EngineFixture f(40);
+        f.page("http://h/long-address-of-page-one");
+        f.history.setLines({"earlier visits......"});
+        f.follow.setLines({"http://h/long-address-of-page-one"});
+        f.setScript(inBlock ? QStringList{"FollowAllLinksInFollow \"0\"", "AddLinkToFollow \"x\"", "FollowAllLinksInFollowEnd"}
+                            : QStringList{"SurfToFollowUrlOnly \"http://h/long-address-of-page-one\"", "AddLinkToFollow \"x\""});
+        try {
+            f.engine.Start();
+            ADD_FAILURE() << "no error";
+        } catch (const EngineError &e) {
+            EXPECT_EQ(e.message(), boxFullMessage());
+        }
+        EXPECT_EQ(f.history.lines(), QStringList{"earlier visits......"}) << inBlock;
+        EXPECT_EQ(f.follow.count(), 1) << inBlock;  // the line after the visit never ran
+        EXPECT_EQ(f.engine.runDepth(), 0);
+    }
+}
+
 } // namespace

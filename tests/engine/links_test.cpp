@@ -28,6 +28,48 @@ TEST(Links, ExtractionFiltersScriptAndMailLinksOnAFoldedCopy)
     EXPECT_EQ(f.deepLinks.lines(), (QStringList{"http://h/a.html", "http://h/b.html"}));
 }
 
+TEST(Links, AWebPageCannotLeadTheLinkCommandsToLocalFiles)
+{
+    const QStringList links = {"file:///etc/passwd", "http://h/a.html", "FILE:///etc/hostname", "file:relative"};
+    const struct {
+        const char *page;
+        QStringList taken;
+    } cases[] = {
+        {"http://h/", {"http://h/a.html"}},
+        {"HTTPS://h/", {"http://h/a.html"}},
+        {"file:///home/me/site/index.html", links},  // local pages may link to local pages
+    };
+    for (const auto &c : cases) {
+        EngineFixture f;
+        f.page(c.page, links);
+        f.browser.show(c.page);
+        f.engine.ExtractAllLinksToFollow();
+        f.engine.ExtractLinksToFollow();
+        f.engine.CollectDeepLinks();
+        EXPECT_EQ(f.follow.lines(), c.taken + c.taken) << c.page;
+        EXPECT_EQ(f.deepLinks.lines(), c.taken) << c.page;
+    }
+}
+
+TEST(Links, AnUnreadablePageHasNoLinksAndNoSourceAndTheRunGoesOn)
+{
+    EngineFixture f;
+    f.page("http://h/a", {"http://h/x"}).unreadable = true;
+    f.page("http://h/b", {"http://h/y", "mailto:b@h"});
+    f.follow.setLines({"http://h/a", "http://h/b"});
+    f.setScript({"FollowAllLinksInFollow \"-1\"", "ExtractEMailsToResult", "SearchNoTextInSourceToResult \"zz\"",
+                 "FillTextInBrowser \"q\":\"x\"", "FollowAllLinksInFollowEnd"});
+    int notes = 0;
+    QObject::connect(&f.browser, &Browser::pageUnreadable, [&notes] { ++notes; });
+    f.browser.pages["http://h/b"].hasForm = true;
+    f.browser.pages["http://h/b"].firstForm["q"] = FakeControl{};
+    f.engine.Start();
+    EXPECT_EQ(f.deepLinks.lines(), QStringList{"http://h/y"});
+    // The unreadable page has no source: the "no text" search records it.
+    EXPECT_EQ(f.result.lines(), (QStringList{"http://h/a", "b@h", "http://h/b"}));
+    EXPECT_EQ(notes, 1);
+}
+
 TEST(Links, APageWithoutLinksAddsNothingAndAMissingCollectionIsAnError)
 {
     EngineFixture f;

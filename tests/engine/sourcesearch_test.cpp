@@ -83,6 +83,8 @@ TEST_F(Source, TextBetweenTakesThePieceBetweenTheFirstStartAndTheFirstEndAfterIt
         {"empty A", "abc", "", "c", {}},
         {"empty B", "abc", "a", "", {}},
         {"adjacent", "[]", "[", "]", {" - http://h/p"}},
+        {"first B inside A, none after it", "x <b> y", "<b>", "b", {" - http://h/p"}},
+        {"first B inside A, another after it", "<b>bold</b>", "<b>", ">", {"bold</b - http://h/p"}},
         {"past 4096 characters", longPrefix + "<k>v</k>", "<k>", "</k>", {"v - http://h/p"}},
     };
     for (const auto &c : cases) {
