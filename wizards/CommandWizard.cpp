@@ -128,7 +128,6 @@ void CommandWizard::ComboBox1Change(int index)
     if (index < 0 || index >= int(CommandTable::rows().size()))
         return;
     const CommandTable::Row &row = CommandTable::rows()[size_t(index)];
-    takeAllOutOfUse();
     m_text1->clear();
     m_text2->clear();
     m_urlList->clear();
@@ -169,11 +168,6 @@ void CommandWizard::putInUse(CommandTable::Inputs inputs, bool picksFile)
     }
 }
 
-QString CommandWizard::keyword() const
-{
-    return m_keywords->currentText();
-}
-
 QStringList CommandWizard::composedLines() const
 {
     // A number still being typed counts as it reads.
@@ -186,7 +180,7 @@ QStringList CommandWizard::composedLines() const
     values.number2 = m_number2->value();
     values.number3 = m_number3->value();
     values.list = m_urlList->lines();
-    return CommandTable::compose(keyword(), m_form, values);
+    return CommandTable::compose(m_keywords->currentText(), m_form, values);
 }
 
 void CommandWizard::Button2Click()

@@ -22,16 +22,13 @@ public:
     explicit CommandWizard(MainWindow &window);
     ~CommandWizard() override;
 
-    QString keyword() const;
-    CommandTable::Form form() const { return m_form; }
-    // The lines "Add" would append now.
-    QStringList composedLines() const;
-
 private:
     void FormCreate();
     void ComboBox1Change(int index);
     void Button2Click();  // "Add"
     void listFileButtonClick();
+    // The lines "Add" appends now.
+    QStringList composedLines() const;
 
     void takeAllOutOfUse();
     void putInUse(CommandTable::Inputs inputs, bool picksFile);

@@ -18,11 +18,6 @@ class MailWizard : public WizardDialog {
 public:
     explicit MailWizard(MainWindow &window);
 
-    // The three lines "OK" appends to the script box.
-    QStringList jobLines() const;
-    // The counter as "OK" copies it into the counter panel.
-    CounterFields counterFields() const;
-
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -33,6 +28,10 @@ private:
     void Button1Click();          // "OK"
 
     QString previewText() const;
+    // The counter as "OK" copies it into the counter panel.
+    CounterFields counterFields() const;
+    // The three lines "OK" appends to the script box.
+    QStringList jobLines() const;
 
     QLineEdit *m_start;           // Edit1: the start website, or the URL text before the number
     QLineEdit *m_suffix;          // Edit2: the URL text after the number

@@ -46,10 +46,12 @@ TEST(CommandLine, ComposeWritesTheLineForms)
     for (const auto &c : cases) {
         const QString line = CommandLine::compose(QStringLiteral("Cmd"), c.parameters);
         EXPECT_EQ(line, QString::fromUtf8(c.line));
-        if (!c.parameters.isEmpty())
+        if (!c.parameters.isEmpty()) {
             EXPECT_EQ(CommandLine::firstParameter(line), c.parameters.value(0)) << c.line;
-        if (c.parameters.size() == 2)
+        }
+        if (c.parameters.size() == 2) {
             EXPECT_EQ(CommandLine::secondParameter(line), c.parameters.value(1)) << c.line;
+        }
     }
 }
 

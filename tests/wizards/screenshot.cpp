@@ -1,5 +1,6 @@
 // Draws both wizards side by side, filled in as a user would, for the documentation:
 //   QT_QPA_PLATFORM=offscreen wizards_screenshot docs/wizards.png
+#include "ComboAddressBox.h"
 #include "CommandWizard.h"
 #include "FakeBrowser.h"
 #include "MailWizard.h"
@@ -54,14 +55,30 @@ int main(int argc, char **argv)
     child<QSpinBox>(&mailWizard, "SpinEdit1")->setValue(2);
     QApplication::processEvents();
 
-    const QPixmap left = commandWizard.grab();
-    const QPixmap right = mailWizard.grab();
+    // Each dialog under a strip with its title, as a window manager would show it.
+    const QList<QWidget *> dialogs = {&commandWizard, &mailWizard};
     constexpr int margin = 16;
-    QPixmap picture(left.width() + right.width() + 3 * margin, qMax(left.height(), right.height()) + 2 * margin);
+    constexpr int titleHeight = 26;
+    int width = margin, height = 0;
+    for (QWidget *d : dialogs) {
+        width += d->width() + margin;
+        height = qMax(height, d->height());
+    }
+    QPixmap picture(width, height + titleHeight + 2 * margin);
     picture.fill(QColor(0xd8, 0xdc, 0xe2));
     QPainter painter(&picture);
-    painter.drawPixmap(margin, margin, left);
-    painter.drawPixmap(2 * margin + left.width(), margin, right);
+    QFont bold = painter.font();
+    bold.setBold(true);
+    painter.setFont(bold);
+    int x = margin;
+    for (QWidget *d : dialogs) {
+        const QRect title(x, margin, d->width(), titleHeight);
+        painter.fillRect(title, QColor(0x4a, 0x5a, 0x70));
+        painter.setPen(Qt::white);
+        painter.drawText(title, Qt::AlignCenter, d->windowTitle());
+        painter.drawPixmap(x, margin + titleHeight, d->grab());
+        x += d->width() + margin;
+    }
     painter.end();
 
     if (!picture.save(QString::fromLocal8Bit(argv[1]))) {
