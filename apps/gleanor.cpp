@@ -1,6 +1,8 @@
 // gleanor: the crawler as a desktop program: the main window with the WebEngine browser.
 
+#include "CommandWizard.h"
 #include "ErrorReportingApplication.h"
+#include "MailWizard.h"
 #include "MainWindow.h"
 #include "WebEngineBrowser.h"
 #include "WebEngineStartup.h"
@@ -39,7 +41,17 @@ int main(int argc, char **argv)
     auto *view = new QWebEngineView;
     view->setPage(browser.page());
 
+    // The windows, once, in this order; the secondary ones are only shown (modally) and hidden,
+    // so each keeps its contents between openings.
     MainWindow window(browser, view);
+    CommandWizard commandWizard(window);
+    // (The article tools window and the keyword tool window are created here, between the wizards.)
+    MailWizard mailWizard(window);
+
+    // Shown modally: a run waiting for a page goes on when the wizard is closed.
+    QObject::connect(&window, &MainWindow::commandWizardRequested, &commandWizard, &QDialog::exec);
+    QObject::connect(&window, &MainWindow::mailWizardRequested, &mailWizard, &QDialog::exec);
+
     window.show();
     return app.exec();
 }

@@ -32,6 +32,13 @@ QString secondParameter(const QString &line)
     return beforeNextQuote(rest.mid(p + 2));
 }
 
+QString compose(const QString &keyword, const QStringList &parameters)
+{
+    if (parameters.isEmpty())
+        return keyword;
+    return keyword + QStringLiteral(" \"") + parameters.join(QStringLiteral("\":\"")) + u'"';
+}
+
 } // namespace CommandLine
 
 bool IsInteger(const QString &text, int *value)

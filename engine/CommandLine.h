@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The parts of a command line: keyword "first":"second". There is no escape character.
 namespace CommandLine {
@@ -10,6 +11,11 @@ QString firstParameter(const QString &line);
 // After the first double quote: everything past the first ":" separator (or the first two
 // characters when there is none), up to the next double quote.
 QString secondParameter(const QString &line);
+
+// A line as the wizards and buttons write it: the keyword alone, or the keyword, one blank and
+// the parameters, each in double quotes, joined by the separator ":". Texts are written as they
+// stand (nothing is trimmed or escaped).
+QString compose(const QString &keyword, const QStringList &parameters = {});
 
 } // namespace CommandLine
 

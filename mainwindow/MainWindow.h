@@ -63,6 +63,14 @@ public:
     void setMessagePresenter(MessagePresenter *messages);
     void setUrlOpener(UrlOpener *opener);
 
+    // Runs an action; an error it raises is shown with its message and the window goes on.
+    // onError runs before the message is shown. Returns false after an error. The wizards
+    // use it too, so their errors reach the same presenter.
+    bool guarded(const std::function<void()> &action, const std::function<void()> &onError = {});
+    // Asks for a list file (OpenDialog3), offering the one chosen last; "" when cancelled.
+    // dialogParent: the window the dialog belongs to (this window when null).
+    QString askListFile(QWidget *dialogParent = nullptr);
+
 signals:
     // Hooks for the windows that open from here; each is shown modally by whoever listens.
     void mailWizardRequested();     // ToolButton3 and "Mail Wizard"
@@ -86,9 +94,6 @@ private:
     void buildPopupMenus();
     void buildMainMenu();  // MainWindowMenus.cpp
 
-    // Runs an action; an error it raises is shown with its message and the window goes on.
-    // onError runs before the message is shown. Returns false after an error.
-    bool guarded(const std::function<void()> &action, const std::function<void()> &onError = {});
     void showError(const QString &message);
 
     // --- run control (MainWindow.cpp) ---
@@ -125,7 +130,6 @@ private:
     void ImportScript1Click();
     void loadScript(const QString &path);
     bool saveScriptTo(const QString &path);
-    QString askListFile();
     void Addlistfromfile1Click();
     void Removelinesfromfile1Click();
     void Removelinesfromfilecasesensitive1Click();

@@ -3,6 +3,7 @@
 
 #include "Browser.h"
 #include "ComboAddressBox.h"
+#include "CommandLine.h"
 #include "Engine.h"
 #include "MessagePresenter.h"
 #include "TextEditBox.h"
@@ -51,7 +52,7 @@ void MainWindow::BitBtn9Click()
 void MainWindow::BitBtn12Click()
 {
     guarded([this] {
-        m_scriptBox->append(QStringLiteral("SurfToFollowUrlOnly \"%1\"").arg(m_browser.LocationURL()));
+        m_scriptBox->append(CommandLine::compose(QStringLiteral("SurfToFollowUrlOnly"), {m_browser.LocationURL()}));
     });
 }
 

@@ -96,10 +96,10 @@ void MainWindow::ImportScript1Click()
     guarded([&] { m_scriptBox->appendLines(TextFile::readLines(path)); });
 }
 
-QString MainWindow::askListFile()
+QString MainWindow::askListFile(QWidget *dialogParent)
 {
     const QString path = m_dialogs->getOpenFileName(
-        this, {QStringLiteral("OpenDialog3"), QStringLiteral("Open"), m_listFileChoice, {}, {QStringLiteral("All files (*)")}, {}});
+        dialogParent ? dialogParent : this, {QStringLiteral("OpenDialog3"), QStringLiteral("Open"), m_listFileChoice, {}, {QStringLiteral("All files (*)")}, {}});
     if (!path.isEmpty())
         m_listFileChoice = path;
     return path;

@@ -30,6 +30,31 @@ TEST(CommandLine, ParametersFollowTheQuoteRules)
     }
 }
 
+// Composed lines read back as the parameters they were made of.
+TEST(CommandLine, ComposeWritesTheLineForms)
+{
+    const struct {
+        QStringList parameters;
+        const char *line;
+    } cases[] = {
+        {{}, "Cmd"},
+        {{""}, "Cmd \"\""},
+        {{"a b "}, "Cmd \"a b \""},
+        {{"abc", "de"}, "Cmd \"abc\":\"de\""},
+        {{"http://x/", ""}, "Cmd \"http://x/\":\"\""},
+    };
+    for (const auto &c : cases) {
+        const QString line = CommandLine::compose(QStringLiteral("Cmd"), c.parameters);
+        EXPECT_EQ(line, QString::fromUtf8(c.line));
+        if (!c.parameters.isEmpty()) {
+            EXPECT_EQ(CommandLine::firstParameter(line), c.parameters.value(0)) << c.line;
+        }
+        if (c.parameters.size() == 2) {
+            EXPECT_EQ(CommandLine::secondParameter(line), c.parameters.value(1)) << c.line;
+        }
+    }
+}
+
 TEST(CommandLine, EngineReadsParametersFromTheScriptLineAfresh)
 {
     EngineFixture f;
