@@ -28,6 +28,14 @@ QStringList commandLine(int argc, char **argv)
     return args;
 }
 
+// GLEANOR_BOX_CAPACITY: the most characters a box holds (default 64 Mi; 0 for no limit).
+qsizetype boxCapacity()
+{
+    bool ok = false;
+    const qlonglong value = qEnvironmentVariable("GLEANOR_BOX_CAPACITY").toLongLong(&ok);
+    return ok && value >= 0 ? qsizetype(value) : MemoryBox::kDefaultCapacity;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -44,7 +52,7 @@ int main(int argc, char **argv)
     const RunOptions &options = parsed.options;
 
     // The script and the named boxes are read before the browser starts: a wrong name costs nothing.
-    RunBoxes boxes;
+    RunBoxes boxes(boxCapacity());
     try {
         boxes.load(options);
     } catch (const EngineError &e) {

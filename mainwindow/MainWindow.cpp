@@ -57,6 +57,8 @@ MainWindow::MainWindow(Browser &browser, QWidget *browserView, QWidget *parent)
         *m_address, m_browser);
     m_address->setVisit([this](const QString &url) { guarded([&] { m_engine->VisitUrl(url); }); });
     m_status = new RunStatus(*m_engine, *m_resultBox, m_statusLabel, this);
+    // A page the user opened in the browser could not be recorded (a full box).
+    connect(m_engine.get(), &Engine::errorOutsideRun, this, &MainWindow::showError);
 
     buildPopupMenus();
     buildMainMenu();

@@ -1,6 +1,7 @@
 #include "RunStatus.h"
 
 #include "Box.h"
+#include "Browser.h"
 #include "Engine.h"
 
 #include <QLabel>
@@ -12,6 +13,8 @@ RunStatus::RunStatus(Engine &engine, Box &result, QLabel *label, QObject *parent
         if (m_engine.runDepth() == 1) {  // a nested run continues the count of the outer one
             m_pages = 0;
             m_line = -1;
+            m_unreadable = 0;
+            m_lastUnreadable.clear();
         }
         refresh();
     });
@@ -21,6 +24,11 @@ RunStatus::RunStatus(Engine &engine, Box &result, QLabel *label, QObject *parent
     });
     connect(&engine, &Engine::pageVisited, this, [this] {
         ++m_pages;
+        refresh();
+    });
+    connect(&engine.browser(), &Browser::pageUnreadable, this, [this](const QString &url, const QString &reason) {
+        ++m_unreadable;
+        m_lastUnreadable = url + QStringLiteral(": ") + reason;
         refresh();
     });
     connect(&engine, &Engine::runFinished, this, [this] {
@@ -40,7 +48,9 @@ void RunStatus::runFailed()
 
 QString RunStatus::text() const
 {
-    const QString counts = QStringLiteral("%1 pages visited | %2 results").arg(m_pages).arg(m_result.count());
+    QString counts = QStringLiteral("%1 pages visited | %2 results").arg(m_pages).arg(m_result.count());
+    if (m_unreadable > 0)
+        counts += QStringLiteral(" | %1 could not be read, the last: %2").arg(m_unreadable).arg(m_lastUnreadable);
     if (m_engine.runDepth() > 0) {
         const QString line = m_line < 0 ? QStringLiteral("starting")
                                         : QStringLiteral("line %1 of %2").arg(m_line + 1).arg(m_engine.boxes().script.count());
@@ -48,7 +58,7 @@ QString RunStatus::text() const
     }
     switch (m_outcome) {
     case Outcome::None:
-        return QStringLiteral("Idle");
+        return m_unreadable > 0 ? QStringLiteral("Idle | %1").arg(counts) : QStringLiteral("Idle");
     case Outcome::Finished:
         return QStringLiteral("Idle: the run finished | %1").arg(counts);
     case Outcome::Stopped:

@@ -8,7 +8,8 @@ class Engine;
 class QLabel;
 
 // The status bar's account of a run, since a crawl can take hours: running or idle, the
-// line, the pages visited and the result count. Follows the engine's signals only.
+// line, the pages visited, the result count, and the pages that could not be read (the last
+// one named). Follows the engine's and the browser's signals only.
 class RunStatus : public QObject {
     Q_OBJECT
 public:
@@ -28,5 +29,7 @@ private:
     QLabel *m_label;
     int m_line = -1;
     int m_pages = 0;
+    int m_unreadable = 0;
+    QString m_lastUnreadable;  // "address: reason"
     Outcome m_outcome = Outcome::None;
 };

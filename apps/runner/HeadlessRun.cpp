@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
@@ -88,6 +89,14 @@ int runHeadless(const RunOptions &options, RunBoxes &boxes)
     }
     int pages = 0;
     QObject::connect(&engine, &Engine::pageVisited, [&pages] { ++pages; });
+    // A page that cannot be read is no error, but the user hears of it, once per page.
+    QObject::connect(&browser, &Browser::pageUnreadable, [&](const QString &url, const QString &reason) {
+        const QString note = QStringLiteral("warning: cannot read %1: %2").arg(url, reason);
+        if (progress)
+            progress->note(note);
+        else
+            std::fprintf(stderr, "%s\n", note.toLocal8Bit().constData());
+    });
 
     // Every box is written whatever happened; false when that failed (its message printed).
     auto writeBoxes = [&] {
@@ -124,6 +133,20 @@ int runHeadless(const RunOptions &options, RunBoxes &boxes)
             engine.Stop();
     });
 
+    // Crash safety for long runs: the boxes as they stand go into the --out folder now and then,
+    // so a kill -9, the OOM killer or a power cut loses at most one interval.
+    QTimer checkpoint;
+    if (!options.outDir.isEmpty() && options.checkpointMs > 0) {
+        QObject::connect(&checkpoint, &QTimer::timeout, [&] {
+            try {
+                boxes.writeFolder(options.outDir);
+            } catch (const EngineError &e) {
+                std::fprintf(stderr, "warning: no checkpoint written: %s\n", e.message().toLocal8Bit().constData());
+            }
+        });
+        checkpoint.start(options.checkpointMs);
+    }
+
     waitForHomePage(browser, engine);
     const qint64 startupNs = clock.nsecsElapsed();
     const BrowserTimings timingsAtStart = browser.timings();
@@ -142,6 +165,7 @@ int runHeadless(const RunOptions &options, RunBoxes &boxes)
         printError(QString::fromLocal8Bit(e.what()));
         status = 1;
     }
+    checkpoint.stop();
     const qint64 runNs = clock.nsecsElapsed() - startupNs;
     if (progress)
         progress->finish();

@@ -24,7 +24,9 @@ QByteArray scriptFileBytes(const Box &box)
     return TextFile::encodeScript(box.lines());
 }
 
-RunBoxes::RunBoxes()
+RunBoxes::RunBoxes(qsizetype capacity)
+    : follow(capacity), result(capacity), exclude(capacity), only(capacity), history(capacity),
+      sourceView(capacity)
 {
     // The hidden buffers' placeholders; every user empties a buffer before reading it.
     visited.append(QStringLiteral("BufferFurDoppelteLinks"));
@@ -55,16 +57,7 @@ void RunBoxes::load(const RunOptions &options)
 void RunBoxes::write(const RunOptions &options) const
 {
     if (!options.outDir.isEmpty()) {
-        QDir dir(options.outDir);
-        if (!dir.mkpath(QStringLiteral(".")))
-            throw EngineError(QStringLiteral("Cannot create the folder \"%1\"").arg(options.outDir));
-        const std::pair<const char *, const Box *> files[] = {
-            {"script.scrx", &script}, {"follow.txt", &follow}, {"result.txt", &result},
-            {"exclude.txt", &exclude}, {"only.txt", &only}, {"history.txt", &history},
-            {"visited.txt", &visited},
-        };
-        for (const auto &[name, box] : files)
-            TextFile::writeAtomically(dir.filePath(QLatin1String(name)), boxFileBytes(*box));
+        writeFolder(options.outDir);
     } else {
         const QByteArray bytes = boxFileBytes(result);
         if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size())
@@ -73,4 +66,18 @@ void RunBoxes::write(const RunOptions &options) const
     }
     if (options.saveScript)
         TextFile::writeAtomically(options.script, scriptFileBytes(script));
+}
+
+void RunBoxes::writeFolder(const QString &path) const
+{
+    QDir dir(path);
+    if (!dir.mkpath(QStringLiteral(".")))
+        throw EngineError(QStringLiteral("Cannot create the folder \"%1\"").arg(path));
+    const std::pair<const char *, const Box *> files[] = {
+        {"script.scrx", &script}, {"follow.txt", &follow}, {"result.txt", &result},
+        {"exclude.txt", &exclude}, {"only.txt", &only}, {"history.txt", &history},
+        {"visited.txt", &visited},
+    };
+    for (const auto &[name, box] : files)
+        TextFile::writeAtomically(dir.filePath(QLatin1String(name)), boxFileBytes(*box));
 }

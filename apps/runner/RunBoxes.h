@@ -17,13 +17,16 @@ struct RunBoxes {
     InternedBox deepLinks;
     MemoryBox search{0}, sourceView;
 
-    RunBoxes();
+    // capacity: the most characters each box holds but the script box and the hidden buffers.
+    explicit RunBoxes(qsizetype capacity = MemoryBox::kDefaultCapacity);
     EngineBoxes engineBoxes();
 
     // The script and the boxes named on the command line; throws EngineError naming the file.
     void load(const RunOptions &options);
     // --out DIR, or the result box on stdout; then --save-script. Throws EngineError.
     void write(const RunOptions &options) const;
+    // Every box into the --out folder, each file replaced whole. Throws EngineError.
+    void writeFolder(const QString &dir) const;
 };
 
 // One box line per line, each ended by LF, UTF-8 without a byte-order mark.

@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -28,9 +29,24 @@ void addOptions(QCommandLineParser &parser)
         {QStringLiteral("no-sandbox"),
          QStringLiteral("Turn the Chromium sandbox off; honoured only when running as root.")},
         {QStringLiteral("quiet"), QStringLiteral("No progress on standard error.")},
+        {QStringLiteral("checkpoint"),
+         QStringLiteral("With --out: write every box into DIR at most every S seconds during the run (default 30, "
+                        "0 for never), so a crash or a kill loses little."),
+         QStringLiteral("S")},
     });
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("SCRIPT.scrx"), QStringLiteral("The crawl script to run."));
+}
+
+// A non-negative number of seconds, as milliseconds; a positive time never rounds to none.
+std::optional<int> secondsToMs(const QString &text)
+{
+    bool ok = false;
+    const double seconds = text.toDouble(&ok);
+    if (!ok || !std::isfinite(seconds) || seconds < 0 || seconds > 86400.0 * 24)
+        return std::nullopt;
+    const int ms = int(std::lround(seconds * 1000));
+    return seconds > 0 && ms == 0 ? 1 : ms;
 }
 
 } // namespace
@@ -77,15 +93,17 @@ ParsedOptions parseRunOptions(const QStringList &args)
     o.quiet = parser.isSet(QStringLiteral("quiet"));
     if (parser.isSet(QStringLiteral("home")))
         o.home = parser.value(QStringLiteral("home"));
-    if (parser.isSet(QStringLiteral("page-timeout"))) {
-        const QString text = parser.value(QStringLiteral("page-timeout"));
-        bool ok = false;
-        const double seconds = text.toDouble(&ok);
-        if (!ok || !std::isfinite(seconds) || seconds < 0 || seconds > 86400.0 * 24)
-            return usageError(QStringLiteral("--page-timeout wants a number of seconds, not \"%1\"").arg(text));
-        o.pageTimeoutMs = int(std::lround(seconds * 1000));
-        if (seconds > 0 && o.pageTimeoutMs == 0)
-            o.pageTimeoutMs = 1;
+    for (const auto &[name, target] : {std::pair{"page-timeout", &o.pageTimeoutMs}, std::pair{"checkpoint", &o.checkpointMs}}) {
+        const QString option = QLatin1String(name);
+        if (!parser.isSet(option))
+            continue;
+        const QString text = parser.value(option);
+        const std::optional<int> ms = secondsToMs(text);
+        if (!ms)
+            return usageError(QStringLiteral("--%1 wants a number of seconds, not \"%2\"").arg(option, text));
+        *target = *ms;
     }
+    if (parser.isSet(QStringLiteral("checkpoint")) && o.outDir.isEmpty())
+        return usageError(QStringLiteral("--checkpoint writes into the --out folder: give --out DIR too"));
     return parsed;
 }

@@ -13,6 +13,7 @@ struct RunOptions {
     QString home = QStringLiteral("about:blank");
     bool noSandbox = false;
     bool quiet = false;
+    int checkpointMs = 30000;  // with outDir: the boxes written at most this often; 0: never
 };
 
 struct ParsedOptions {

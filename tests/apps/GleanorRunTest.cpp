@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -278,6 +279,63 @@ TEST_F(GleanorRunTest, SecondSignalEndsAtOnceWithTheBoxesWritten)
     EXPECT_EQ(runner.exitCode(), 128 + SIGTERM);
     EXPECT_EQ(box("result"), mails({"p1", "p2"}, "sig.test"));
     EXPECT_EQ(box("follow").size(), 20);
+}
+
+TEST_F(GleanorRunTest, NoPageEndsOrStallsACrawl)
+{
+    // A dozen pages that hang, crash, fail, loop, open pop-ups, point at local files or send
+    // themselves elsewhere: each is one page of the crawl, the pages after them are read.
+    QElapsedTimer clock;
+    clock.start();
+    const RunOutcome o = run({QStringLiteral("AddLinkToFollow \"%1\"").arg(url("/hostile/hub.html")),
+                              "FollowAllLinksInFollow \"0\"", "ExtractEMailsToResult", "FollowAllLinksInFollowEnd"},
+                             0, {"--page-timeout", "10"});
+    std::printf("the hostile hub took %.1f s\n", double(clock.elapsed()) / 1000);
+    const QStringList result = box("result");
+    for (const char *name : {"hub", "popups", "filelink", "gone", "selfnav"})
+        EXPECT_TRUE(result.contains(QStringLiteral("%1@hostile.test").arg(QLatin1String(name)))) << name;
+    EXPECT_EQ(m_site.requests("/after.html"), 1);
+    EXPECT_TRUE(box("history").contains(url("/landing.html")));
+    // One warning for each page that cannot be read, naming it.
+    for (const QString &page : {url("/hostile/busy-inline.html"), url("/hostile/loop"), url("/no/such/page.html")})
+        EXPECT_EQ(o.err.count(QStringLiteral("warning: cannot read %1:").arg(page)), 1) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains(QRegularExpression("warning: cannot read http://127.0.0.1:\\d+/reset.html: .*RESET")))
+        << o.err.toStdString();
+    // Neither the browser's error pages nor local files were taken for the site's links.
+    for (const QString &visited : box("visited")) {
+        EXPECT_FALSE(visited.startsWith("file:")) << visited.toStdString();
+        EXPECT_TRUE(visited.startsWith("http://127.0.0.1:") || visited == "about:blank") << visited.toStdString();
+    }
+}
+
+TEST_F(GleanorRunTest, ABoxFilledByTheBrowsersOwnReportEndsTheRunWithEveryBoxWritten)
+{
+    // The history box is filled exactly by the report of the third page's load: about:blank and
+    // two visits (each page twice), then the third page's first line does not fit.
+    const QString a = url("/crawl/index.html"), b = url("/crawl/a.html"), c = url("/crawl/c.html");
+    const qsizetype capacity = QStringLiteral("about:blank").size() + 1 + 2 * (a.size() + 1) + 2 * (b.size() + 1) + c.size();
+    const RunOutcome o = run({QStringLiteral("SurfToFollowUrlOnly \"%1\"").arg(a), "ExtractEMailsToResult",
+                              QStringLiteral("SurfToFollowUrlOnly \"%1\"").arg(b), "ExtractEMailsToResult",
+                              QStringLiteral("SurfToFollowUrlOnly \"%1\"").arg(c), "ExtractEMailsToResult"},
+                             1, {}, {QStringLiteral("GLEANOR_BOX_CAPACITY=%1").arg(capacity)});
+    EXPECT_TRUE(o.err.contains("error: Fehler beim Einfügen einer Zeile in RichEdit")) << o.err.toStdString();
+    EXPECT_EQ(box("history"), (QStringList{"about:blank", a, a, b, b}));
+    EXPECT_EQ(box("result"), mails({"index", "a"}, "crawl.test"));
+}
+
+TEST_F(GleanorRunTest, ACheckpointKeepsWhatWasCollectedThroughAKill)
+{
+    RunnerProcess runner({"--out", outDir(), "--checkpoint", "0.2", "--page-timeout", "120",
+                          writeScript(sigcrawlScript(m_site))});
+    // Page 3 is held: by then pages 1 and 2 are harvested, and a checkpoint shows them.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_site.requests("/sigcrawl/3.html") > 0; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box("result") == mails({"p1", "p2"}, "sig.test"); }, kWaitMs))
+        << box("result").join(' ').toStdString();
+    runner.sendSignal(SIGKILL);
+    ASSERT_TRUE(runner.finish(kWaitMs));
+    EXPECT_EQ(box("result"), mails({"p1", "p2"}, "sig.test"));
+    EXPECT_EQ(box("follow").size(), 20);
+    EXPECT_EQ(box("history").mid(1, 2), (QStringList{url("/sigcrawl/index.html"), url("/sigcrawl/index.html")}));
 }
 
 TEST_F(GleanorRunTest, CommandErrorEndsTheRunWithItsMessageAndTheBoxesWritten)

@@ -25,7 +25,7 @@ TEST(RunOptionsTest, EveryOptionReachesItsField)
     const ParsedOptions parsed = parseRunOptions(argv({"--follow", "f.txt", "--result", "r.txt", "--exclude", "e.txt",
                                                        "--only", "o.txt", "--out", "outdir", "--save-script",
                                                        "--page-timeout", "2.5", "--home", "http://127.0.0.1/",
-                                                       "--no-sandbox", "--quiet", "job.scrx"}));
+                                                       "--no-sandbox", "--quiet", "--checkpoint", "5", "job.scrx"}));
     ASSERT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
     const RunOptions &o = parsed.options;
     EXPECT_EQ(o.script, "job.scrx");
@@ -39,6 +39,7 @@ TEST(RunOptionsTest, EveryOptionReachesItsField)
     EXPECT_EQ(o.home, "http://127.0.0.1/");
     EXPECT_TRUE(o.noSandbox);
     EXPECT_TRUE(o.quiet);
+    EXPECT_EQ(o.checkpointMs, 5000);
 }
 
 TEST(RunOptionsTest, DefaultsWhenOnlyTheScriptIsGiven)
@@ -47,6 +48,7 @@ TEST(RunOptionsTest, DefaultsWhenOnlyTheScriptIsGiven)
     ASSERT_TRUE(parsed.error.isEmpty());
     EXPECT_EQ(parsed.options.pageTimeoutMs, 60000);
     EXPECT_EQ(parsed.options.home, "about:blank");
+    EXPECT_EQ(parsed.options.checkpointMs, 30000);
     EXPECT_TRUE(parsed.options.outDir.isEmpty());
     EXPECT_FALSE(parsed.options.saveScript || parsed.options.noSandbox || parsed.options.quiet);
 }
@@ -68,6 +70,8 @@ TEST(RunOptionsTest, BadUsageIsReportedWithItsReason)
         {argv({"--page-timeout", "soon", "a.scrx"}), "--page-timeout wants a number of seconds"},
         {argv({"--page-timeout", "-1", "a.scrx"}), "--page-timeout wants a number of seconds"},
         {argv({"a.scrx", "--out"}), "out"},
+        {argv({"--out", "d", "--checkpoint", "often", "a.scrx"}), "--checkpoint wants a number of seconds"},
+        {argv({"--checkpoint", "10", "a.scrx"}), "give --out DIR too"},
     };
     for (const Case &c : cases) {
         const ParsedOptions parsed = parseRunOptions(c.args);

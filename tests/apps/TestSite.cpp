@@ -246,6 +246,19 @@ void TestSite::addHostileRoutes()
         html(r, page(tail.arg(QStringLiteral("gone"))));
         r.status = 404;
     });
+    // A crawl through all of them: every kind once, a good page after each bad one.
+    const QStringList hubLinks = {
+        QStringLiteral("/hostile/busy-inline.html"), QStringLiteral("/hostile/popups.html"),
+        QStringLiteral("/hostile/busy-later.html"), QStringLiteral("/hostile/filelink.html"),
+        QStringLiteral("/hostile/memory.html"), QStringLiteral("/hostile/gone.html"),
+        QStringLiteral("/hostile/loop"), QStringLiteral("/hostile/selfnav.html"),
+        QStringLiteral("/no/such/page.html"), m_resetting.url(QStringLiteral("/reset.html")),
+        QStringLiteral("/after.html"), QStringLiteral("/landing.html"),
+    };
+    QString hub;
+    for (const QString &link : hubLinks)
+        hub += QStringLiteral("<a href=\"%1\">%1</a>\n").arg(link);
+    hostile("hub", hub);
     // A redirect to itself, for ever.
     http.Get("/hostile/loop", [](const httplib::Request &, httplib::Response &r) { r.set_redirect("/hostile/loop"); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ResettingServer.h"
 #include "TestServer.h"
 
 #include <QMap>
@@ -28,7 +29,9 @@
 //   /hostile/<name>.html  pages a crawl must survive (busy-inline, busy-later, memory, popups,
 //                        filelink, selfnav -> slow.html, held until release()), each with a link to
 //                        /after.html and mailto:<name>@hostile.test (popups sets its title to "opened N");
-//                        /hostile/gone.html is a 404 with such a page; /hostile/loop redirects to itself
+//                        /hostile/gone.html is a 404 with such a page; /hostile/loop redirects to itself;
+//                        /hostile/hub.html links to a dozen of them (and a server that resets), then to
+//                        /landing.html
 //   /filtered/0.html .. /filtered/39.html   each links to two pages of the set and to 0, to another
 //                        host, to fragments, and to mailto:p<k>@filtered.test; requests counted
 class TestSite {
@@ -51,6 +54,7 @@ private:
     void count(const std::string &path);
 
     TestServer m_server;
+    ResettingServer m_resetting;
     mutable std::mutex m_mutex;
     QStringList m_queries;
     QMap<QString, int> m_requests;
