@@ -1,6 +1,8 @@
 // gleanor: the crawler as a desktop program: the main window with the WebEngine browser.
 
+#include "ArticleToolsWindow.h"
 #include "ErrorReportingApplication.h"
+#include "KeywordToolWindow.h"
 #include "MainWindow.h"
 #include "WebEngineBrowser.h"
 #include "WebEngineStartup.h"
@@ -40,6 +42,15 @@ int main(int argc, char **argv)
     view->setPage(browser.page());
 
     MainWindow window(browser, view);
+
+    // After the main window, in this order: the command wizard, the article tools window, the
+    // keyword tool window, the e-mail wizard. Each is created once and only shown (modally) and
+    // hidden, so it keeps its contents between openings.
+    ArticleToolsWindow articleTools(HostProgram::Gleanor, &window);
+    QObject::connect(&window, &MainWindow::articleToolsRequested, &articleTools, &QDialog::exec);
+    KeywordToolWindow keywordTool(HostProgram::Gleanor, &window);
+    QObject::connect(&window, &MainWindow::keywordToolRequested, &keywordTool, &QDialog::exec);
+
     window.show();
     return app.exec();
 }
