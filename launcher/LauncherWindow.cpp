@@ -63,8 +63,7 @@ LauncherWindow::LauncherWindow(LanguageSwitch &languages, QWidget *parent)
     ProgramRandom();
     buildLayout();
     retranslateUi();
-    resize(kClientSize);
-    setFixedSize(kClientSize.expandedTo(minimumSizeHint()));
+    SetFixedClientSize(this, kClientSize);
 }
 
 LauncherWindow::~LauncherWindow() = default;
@@ -125,7 +124,7 @@ void LauncherWindow::buildLayout()
     m_advert->setObjectName(QStringLiteral("Memo1"));
     m_advert->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_advert->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_advert->setFixedHeight(kAdvertSize.height());
+    m_advert->setFixedSize(kAdvertSize);
 
     auto *homepage = new LinkLabel(this);
     homepage->setObjectName(QStringLiteral("Label4"));
@@ -148,7 +147,7 @@ void LauncherWindow::buildLayout()
     column->addLayout(links);
     auto *centred = new QHBoxLayout;
     centred->addStretch(1);
-    centred->addLayout(column, kAdvertSize.width());
+    centred->addLayout(column);
     centred->addStretch(1);
 
     auto *layout = new QVBoxLayout(this);
@@ -156,7 +155,6 @@ void LauncherWindow::buildLayout()
     layout->addWidget(header, 0, Qt::AlignHCenter);
     layout->addSpacing(16);
     layout->addLayout(centred, 1);
-    m_advert->setMinimumWidth(kAdvertSize.width());
 }
 
 void LauncherWindow::retranslateUi()

@@ -7,6 +7,7 @@
 #include "RandomSource.h"
 #include "SentenceMixer.h"
 #include "ToolErrors.h"
+#include "WindowPlacement.h"
 #include "WordDensityModel.h"
 
 #include <QCheckBox>
@@ -85,6 +86,16 @@ QCheckBox *MakeCheckBox(const char *name, bool checked, QWidget *parent)
     return box;
 }
 
+// The memo's height comes from its layout's stretch alone (the article memo and the tabs share
+// the window as 209 to 289), not from the memo's own preferred size.
+void ShareRoomByStretch(QPlainTextEdit *memo)
+{
+    QSizePolicy policy = memo->sizePolicy();
+    policy.setVerticalPolicy(QSizePolicy::Ignored);
+    memo->setSizePolicy(policy);
+    memo->setMinimumHeight(3 * memo->fontMetrics().lineSpacing());
+}
+
 } // namespace
 
 ArticleToolsWindow::ArticleToolsWindow(HostProgram program, QWidget *parent)
@@ -99,9 +110,7 @@ ArticleToolsWindow::ArticleToolsWindow(HostProgram program, QWidget *parent)
     // Gleanor never shows the hint; Lexibox starts in German, with the hint, until English is chosen.
     setHintShown(program == HostProgram::Lexibox);
 
-    const QSize size = program == HostProgram::Lexibox ? kLexiboxSize : kGleanorSize;
-    resize(size);
-    setFixedSize(size.expandedTo(minimumSizeHint()));
+    SetFixedClientSize(this, program == HostProgram::Lexibox ? kLexiboxSize : kGleanorSize);
 }
 
 ArticleToolsWindow::~ArticleToolsWindow() = default;
@@ -118,6 +127,7 @@ void ArticleToolsWindow::buildLayout()
     top->addWidget(paste);
 
     m_article = MakeMemo("Memo1", this);
+    ShareRoomByStretch(m_article);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("PageControl1"));
@@ -142,15 +152,19 @@ QWidget *ArticleToolsWindow::buildMixerTab()
 
     m_hintFirst = MakeLabel("Label1", QString(), tab);
     m_hintSecond = MakeLabel("Label2", QString(), tab);
-    // Hidden, the hint keeps its room, so the controls below stay where they are.
+    // Hidden, the hint keeps its room, so the controls below stay where they are. A line longer
+    // than the tab in the desktop's font wraps rather than widening the window.
     for (QLabel *hint : {m_hintFirst, m_hintSecond}) {
         QSizePolicy policy = hint->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         policy.setHorizontalPolicy(QSizePolicy::Ignored);
         hint->setSizePolicy(policy);
+        hint->setWordWrap(true);
+        hint->setMinimumHeight(2 * hint->fontMetrics().lineSpacing());
     }
 
-    auto *copy = MakeButton("BitBtn3", 193, buttonHeight, tab);
+    // The row is full: its buttons take the width of their captions, the free room goes between.
+    auto *copy = MakeButton("BitBtn3", 0, buttonHeight, tab);
     connect(copy, &QPushButton::clicked, this, &ArticleToolsWindow::BitBtn3Click);
     m_sentenceCount = new QSpinBox(tab);
     m_sentenceCount->setObjectName(QStringLiteral("SpinEdit1"));
@@ -159,13 +173,15 @@ QWidget *ArticleToolsWindow::buildMixerTab()
     m_sentenceCount->setMinimumWidth(75);
     m_noSegmentation = MakeCheckBox("CheckBox2", true, tab);
     m_allSentences = MakeCheckBox("CheckBox1", true, tab);
-    auto *mix = MakeButton("BitBtn1", 113, buttonHeight, tab);
+    auto *mix = MakeButton("BitBtn1", 0, buttonHeight, tab);
     connect(mix, &QPushButton::clicked, this, &ArticleToolsWindow::BitBtn1Click);
 
     auto *controls = new QGridLayout;
     controls->setVerticalSpacing(4);
     controls->addWidget(m_noSegmentation, 0, 4);
     controls->addWidget(copy, 1, 0);
+    // Free room widens the copy button first, as in the documented layout, then the gap after it.
+    controls->setColumnStretch(0, 3);
     controls->setColumnStretch(1, 1);
     controls->addWidget(MakeLabel("Label3", QString(), tab), 1, 2);
     controls->addWidget(m_sentenceCount, 1, 3);
@@ -173,6 +189,7 @@ QWidget *ArticleToolsWindow::buildMixerTab()
     controls->addWidget(mix, 1, 5);
 
     m_mixResult = MakeMemo("Memo4", tab);
+    ShareRoomByStretch(m_mixResult);
 
     auto *layout = new QVBoxLayout(tab);
     layout->setContentsMargins(16, 8, 16, 8);

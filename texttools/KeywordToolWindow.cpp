@@ -7,6 +7,7 @@
 #include "MemoLines.h"
 #include "RandomSource.h"
 #include "ToolErrors.h"
+#include "WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -53,12 +54,10 @@ KeywordToolWindow::KeywordToolWindow(HostProgram program, QWidget *parent) : QDi
     setWindowTitle(program == HostProgram::Lexibox ? QStringLiteral("Suchwörter Tools") : QString());
     retranslateUi();
 
-    if (program == HostProgram::Lexibox) {
-        resize(kLexiboxSize.expandedTo(minimumSizeHint()));
-    } else {
-        resize(kGleanorSize);
-        setFixedSize(kGleanorSize.expandedTo(minimumSizeHint()));
-    }
+    if (program == HostProgram::Lexibox)
+        resize(RoomFor(this, kLexiboxSize));
+    else
+        SetFixedClientSize(this, kGleanorSize);
 }
 
 void KeywordToolWindow::buildLayout()
@@ -90,19 +89,23 @@ void KeywordToolWindow::buildLayout()
     m_noBlank = checkBox("CheckBox1", false);
     m_doubleFilter = checkBox("CheckBox2", true);
 
+    // Two columns of memos with a gap between them; the keywords' label may reach into the gap,
+    // as its German text is long.
+    constexpr int kGap = 39;
     auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(39);
+    grid->setHorizontalSpacing(0);
     grid->setVerticalSpacing(6);
-    grid->addWidget(label("Label1"), 0, 0);
-    grid->addWidget(label("Label2"), 0, 1);
+    grid->setColumnMinimumWidth(1, kGap);
+    grid->addWidget(label("Label1"), 0, 0, 1, 2);
+    grid->addWidget(label("Label2"), 0, 2);
     grid->addWidget(m_keywords, 1, 0);
-    grid->addWidget(m_combinations, 1, 1);
+    grid->addWidget(m_combinations, 1, 2);
     grid->addWidget(button("BitBtn2", kMemoSize.width(), &KeywordToolWindow::BitBtn2Click), 2, 0);
-    grid->addWidget(button("BitBtn3", kMemoSize.width(), &KeywordToolWindow::BitBtn3Click), 2, 1);
+    grid->addWidget(button("BitBtn3", kMemoSize.width(), &KeywordToolWindow::BitBtn3Click), 2, 2);
     grid->setRowMinimumHeight(3, 12);
-    grid->addWidget(m_noBlank, 4, 1);
-    grid->addWidget(m_doubleFilter, 5, 1);
-    grid->addWidget(button("BitBtn1", 75, &KeywordToolWindow::BitBtn1Click), 6, 1, Qt::AlignRight);
+    grid->addWidget(m_noBlank, 4, 2);
+    grid->addWidget(m_doubleFilter, 5, 2);
+    grid->addWidget(button("BitBtn1", 75, &KeywordToolWindow::BitBtn1Click), 6, 2, Qt::AlignRight);
 
     // The controls keep their places when the window is resized: the free room goes right and below.
     auto *outer = new QGridLayout(this);
