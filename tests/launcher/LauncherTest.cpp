@@ -151,8 +151,15 @@ protected:
 
 TEST_F(Lexibox, StartsInEnglish)
 {
+    EXPECT_EQ(launcher->objectName(), "Form1");
     EXPECT_EQ(launcher->windowTitle(), "Lexibox v0.2");
     EXPECT_EQ(launcher->size(), QSize(580, 421));
+    for (const char *name : {"Label1", "Label3", "Label4"})
+        Control<QLabel>(launcher.get(), name);
+    for (const char *name : {"BitBtn1", "BitBtn2", "BitBtn3"})
+        Control<QAbstractButton>(launcher.get(), name);
+    Control<QGroupBox>(launcher.get(), "RadioGroup1");
+    EXPECT_TRUE(Control<QLabel>(launcher.get(), "Label1")->font().bold());
     EXPECT_TRUE(Control<QRadioButton>(launcher.get(), "RadioGroup1Item0")->isChecked());
     expectCaptions(Language::English);
     EXPECT_FALSE(article->hintShown());

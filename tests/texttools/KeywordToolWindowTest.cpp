@@ -24,6 +24,12 @@ protected:
 TEST_F(KeywordTool, ControlsAndStartState)
 {
     EXPECT_EQ(window->objectName(), "Form5");
+    for (const char *name : {"Label1", "Label2"})
+        Control<QLabel>(window.get(), name);
+    for (const char *name : {"BitBtn1", "BitBtn2", "BitBtn3"})
+        Control<QAbstractButton>(window.get(), name);
+    EXPECT_EQ(keywords()->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(result()->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_EQ(window->windowTitle(), "");
     EXPECT_EQ(window->size(), QSize(536, 368));
     EXPECT_FALSE(check("CheckBox1")->isChecked());
@@ -78,6 +84,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, KeywordToolMix, testing::Values(
     // A no-break space is no blank: it stays inside its keyword.
     MixCase{"NoBreakSpace", "new\u00A0york\nhotel", true, true, "new\u00A0yorkhotel\nhotelnew\u00A0york\n"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(KeywordTool, EverythingIsStillThereWhenReopened)
+{
+    window->show();
+    keywords()->setPlainText("x\ny");
+    check("CheckBox1")->setChecked(true);
+    check("CheckBox2")->setChecked(false);
+    Click(window.get(), "BitBtn1");
+    window->close();
+    window->show();
+    EXPECT_EQ(MemoText(keywords()), "x\ny");
+    EXPECT_EQ(MemoText(result()), "xy\nyx\nyx\n");
+    EXPECT_TRUE(check("CheckBox1")->isChecked());
+    EXPECT_FALSE(check("CheckBox2")->isChecked());
+}
 
 TEST_F(KeywordTool, PasteGoesToTheCaretReplacingTheSelection)
 {
