@@ -11,63 +11,59 @@
 
 namespace {
 
-// Appends only lines that no kept line compares equal to. Each lookup lands at a random place
-// in a table of many megabytes; holding a few lines back, with their slots prefetched, lets
-// those memory accesses overlap.
+// Keeps only lines that no earlier kept line compares equal to. New lines are appended to the
+// kept ones and checked in batches of at most kBatch, each moved down over the repeats before
+// it, so only kept lines pile up. Each lookup lands at a random place in a table of many
+// megabytes; hashing a few lines ahead and prefetching their slots lets those accesses overlap.
 class RepeatFilter {
 public:
-    RepeatFilter(QStringList &kept, qsizetype expected) : m_kept(kept), m_index(KeptAt{&kept}, expected) {}
+    RepeatFilter(QStringList &lines, qsizetype expected) : m_lines(lines), m_index(LineAt{&lines}, expected) {}
 
-    void offer(QString line)
+    void offer(const QString &line)
     {
-        if (m_pending == kAhead)
-            take(m_next);
-        Pending &slot = m_ring[m_next];
-        slot.hash = FoldedHash(line);
-        slot.line = std::move(line);
-        m_index.prefetch(slot.hash);
-        m_next = (m_next + 1) % kAhead;
-        if (m_pending < kAhead)
-            ++m_pending;
+        m_lines.append(line);
+        if (m_lines.size() - m_kept == kBatch)
+            flush();
     }
 
-    // Takes the lines still held back, oldest first.
-    void finish()
+    // Checks the lines not yet checked.
+    void flush()
     {
-        for (qsizetype oldest = (m_next + kAhead - m_pending) % kAhead; m_pending > 0; --m_pending) {
-            take(oldest);
-            oldest = (oldest + 1) % kAhead;
+        const qsizetype n = m_lines.size();
+        std::uint64_t ahead[kAhead];
+        for (qsizetype i = m_kept; i < qMin(n, m_kept + kAhead); ++i) {
+            ahead[i % kAhead] = FoldedHash(m_lines.at(i));
+            m_index.prefetch(ahead[i % kAhead]);
         }
+        for (qsizetype i = m_kept; i < n; ++i) {
+            const std::uint64_t hash = ahead[i % kAhead];
+            if (i + kAhead < n) {
+                ahead[i % kAhead] = FoldedHash(m_lines.at(i + kAhead));
+                m_index.prefetch(ahead[i % kAhead]);
+            }
+            // Line i moves down to `m_kept` only after being recorded under that index, and the
+            // lines below `m_kept` that the index refers to are never overwritten.
+            if (m_index.findOrAdd(m_lines.at(i), hash, m_kept) < 0) {
+                if (m_kept != i)
+                    m_lines[m_kept] = std::move(m_lines[i]);
+                ++m_kept;
+            }
+        }
+        m_lines.resize(m_kept);
     }
 
 private:
     static constexpr qsizetype kAhead = 16;
+    static constexpr qsizetype kBatch = 4096;
 
-    struct Pending {
-        QString line;
-        std::uint64_t hash = 0;
+    struct LineAt {
+        const QStringList *lines;
+        QStringView operator()(qsizetype i) const { return lines->at(i); }
     };
 
-    // Only the line at `i` is taken; the caller keeps count of what is held back.
-    void take(qsizetype i)
-    {
-        Pending &slot = m_ring[i];
-        // Recorded under the index it gets when appended, which keyAt reaches only later.
-        if (m_index.findOrAdd(slot.line, slot.hash, m_kept.size()) < 0)
-            m_kept.append(std::move(slot.line));
-        slot.line = QString();
-    }
-
-    struct KeptAt {
-        const QStringList *kept;
-        QStringView operator()(qsizetype i) const { return kept->at(i); }
-    };
-
-    QStringList &m_kept;
-    FoldedIndex<KeptAt> m_index;
-    Pending m_ring[kAhead];
-    qsizetype m_next = 0;
-    qsizetype m_pending = 0;
+    QStringList &m_lines;
+    FoldedIndex<LineAt> m_index;
+    qsizetype m_kept = 0;  // lines below this are checked and kept
 };
 
 // Rough bytes per kept line: the list's entry, the string's heap block and its characters, and
@@ -169,6 +165,6 @@ QStringList MixKeywords(const QStringList &keywords, const KeywordMixOptions &op
         }
     }
     if (filter)
-        filter->finish();
+        filter->flush();
     return lines;
 }
