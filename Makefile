@@ -1,10 +1,11 @@
-# Two commands do everything: `make run` and `make test`. The rest are steps of those.
+# Two commands do everything: `make run` and `make test`. The rest are steps of those, and
+# `make lexibox`, which starts the text tools' launcher.
 BUILD      ?= build
 BUILD_SAN  ?= build-san
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: deps build build-san test run demo bench clean
+.PHONY: deps build build-san test run lexibox demo bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -38,6 +39,15 @@ run: build
 	else \
 	    echo "No display found (or the window is not built yet): running the headless demo instead."; \
 	    $(MAKE) --no-print-directory demo; \
+	fi
+
+# Lexibox, the text tools' launcher, needs a display (lexibox-cli works without one).
+lexibox: build
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	    exec $(BUILD)/apps/lexibox; \
+	else \
+	    echo "No display found: Lexibox is a desktop program. $(BUILD)/apps/lexibox-cli offers the text tools without one."; \
+	    exit 1; \
 	fi
 
 demo: build

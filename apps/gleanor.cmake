@@ -1,7 +1,8 @@
 # gleanor: the crawler's main window over the WebEngine browser.
 if(TARGET gleanor_webengine)
   add_executable(gleanor ${CMAKE_CURRENT_LIST_DIR}/gleanor.cpp)
-  target_link_libraries(gleanor PRIVATE gleanor_mainwindow gleanor_wizards gleanor_webengine Qt6::WebEngineWidgets)
+  target_link_libraries(gleanor PRIVATE gleanor_mainwindow gleanor_wizards texttools_windows gleanor_webengine
+    Qt6::WebEngineWidgets)
   # "Open Example Scripts" looks in "Scripts" beside the program.
   if(TARGET gleanor_example_scripts)
     add_dependencies(gleanor gleanor_example_scripts)

@@ -1,7 +1,9 @@
 // gleanor: the crawler as a desktop program: the main window with the WebEngine browser.
 
+#include "ArticleToolsWindow.h"
 #include "CommandWizard.h"
 #include "ErrorReportingApplication.h"
+#include "KeywordToolWindow.h"
 #include "MailWizard.h"
 #include "MainWindow.h"
 #include "WebEngineBrowser.h"
@@ -45,11 +47,14 @@ int main(int argc, char **argv)
     // so each keeps its contents between openings.
     MainWindow window(browser, view);
     CommandWizard commandWizard(window);
-    // (The article tools window and the keyword tool window are created here, between the wizards.)
+    ArticleToolsWindow articleTools(HostProgram::Gleanor, &window);
+    KeywordToolWindow keywordTool(HostProgram::Gleanor, &window);
     MailWizard mailWizard(window);
 
-    // Shown modally: a run waiting for a page goes on when the wizard is closed.
+    // Shown modally: a run waiting for a page goes on when the window is closed.
     QObject::connect(&window, &MainWindow::commandWizardRequested, &commandWizard, &QDialog::exec);
+    QObject::connect(&window, &MainWindow::articleToolsRequested, &articleTools, &QDialog::exec);
+    QObject::connect(&window, &MainWindow::keywordToolRequested, &keywordTool, &QDialog::exec);
     QObject::connect(&window, &MainWindow::mailWizardRequested, &mailWizard, &QDialog::exec);
 
     window.show();

@@ -9,11 +9,14 @@
 #include "RandomSource.h"
 #include "SentenceMixer.h"
 #include "TextFile.h"
+#include "TextToolsError.h"
 #include "WordDensity.h"
 
 #include <QFile>
 
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -52,27 +55,29 @@ private:
     QByteArray m_buffer;
 };
 
-// The input's lines, read like a script file; throws EngineError when it cannot be read.
-QStringList ReadInputLines(const QString &file)
+// The input's whole text, decoded like a script file; throws EngineError when it cannot be read.
+// An article is used as the article memo would hold it after a paste, a final line break
+// included (the memo rule turns every line break into CR LF).
+QString ReadInput(const QString &file)
 {
     if (file != QLatin1String("-"))
-        return TextFile::readLines(file);
+        return TextFile::readText(file);
     QFile in;
     if (!in.open(stdin, QIODevice::ReadOnly))
         throw EngineError(QStringLiteral("Cannot read standard input. %1").arg(in.errorString()));
-    return TextFile::splitLines(TextFile::decode(in.readAll()));
+    return TextFile::decode(in.readAll());
 }
 
-// The article as a memo holds it: its lines joined by CR LF.
-QString ReadArticle(const QString &file)
+// One keyword per line, as the keyword memo's lines.
+QStringList ReadKeywords(const QString &file)
 {
-    return ReadInputLines(file).join(QLatin1String("\r\n"));
+    return TextFile::splitLines(ReadInput(file));
 }
 
 void RunStats(const QStringList &args)
 {
     const CommandArgs parsed = ParseCommandArgs(args, {}, {});
-    const ArticleStats stats = ComputeArticleStats(ReadArticle(parsed.file));
+    const ArticleStats stats = ComputeArticleStats(ReadInput(parsed.file));
     LineWriter out;
     out.line(QStringLiteral("words: %1").arg(stats.words));
     out.line(QStringLiteral("letters: %1").arg(stats.letters));
@@ -106,7 +111,7 @@ void RunDensity(const QStringList &args)
     const CommandArgs parsed = ParseCommandArgs(args, {"--reverse"}, {"--sort"});
     const WordDensity::Column column = SortColumn(parsed.values.value("--sort", "words"));
     WordDensity density;
-    density.update(ReadArticle(parsed.file));
+    density.update(ReadInput(parsed.file));
     // The same header clicks a user would make: a first click on another column sorts it
     // ascending, a click on the sorted column reverses it.
     if (column != density.sortColumn())
@@ -140,7 +145,7 @@ void RunMixSentences(const QStringList &args)
         ProgramRandom().seed(seed);
     }
 
-    const SentenceMix mix = MixSentences(ReadArticle(parsed.file), all, count,
+    const SentenceMix mix = MixSentences(ReadInput(parsed.file), all, count,
                                          !parsed.has("--segment"), ProgramRandom());
     MemoLines result;
     result.setText(mix.text);
@@ -155,7 +160,7 @@ void RunMixKeywords(const QStringList &args)
     KeywordMixOptions options;
     options.noBlank = parsed.has("--no-blank");
     options.doubleFilter = !parsed.has("--keep-doubles");
-    const QStringList lines = MixKeywords(ReadInputLines(parsed.file), options);
+    const QStringList lines = MixKeywords(ReadKeywords(parsed.file), options);
     LineWriter out;
     for (const QString &line : lines)
         out.line(line);
@@ -197,6 +202,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "lexibox-cli: %s\n%s", e.what(), kUsage);
     } catch (const EngineError &e) {
         std::fprintf(stderr, "lexibox-cli: %s\n", e.what());
+    } catch (const TextToolsError &e) {
+        std::fprintf(stderr, "lexibox-cli: %s\n", e.what());
+    } catch (const std::bad_alloc &) {
+        std::fprintf(stderr, "lexibox-cli: not enough memory for this input\n");
+    } catch (const std::length_error &) {
+        std::fprintf(stderr, "lexibox-cli: this input is too large to process\n");
     }
     return 2;
 }

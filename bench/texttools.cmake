@@ -1,9 +1,16 @@
 # The text tools on large inputs: word density of a 10 MB article, the keyword mixer on
-# 2,000 keywords with the double filter.
+# 2,000 keywords with the double filter; and the same through the windows' buttons.
 find_package(benchmark QUIET)
 if(benchmark_FOUND)
+  add_library(bench_sample_text STATIC ${CMAKE_CURRENT_LIST_DIR}/sample_text.h ${CMAKE_CURRENT_LIST_DIR}/sample_text.cpp)
+  target_include_directories(bench_sample_text PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+  target_link_libraries(bench_sample_text PUBLIC texttools_logic)
+
   add_executable(texttools_bench ${CMAKE_CURRENT_LIST_DIR}/texttools_bench.cpp)
-  target_link_libraries(texttools_bench PRIVATE texttools_logic benchmark::benchmark)
+  target_link_libraries(texttools_bench PRIVATE bench_sample_text texttools_logic benchmark::benchmark)
+
+  add_executable(texttools_windows_bench ${CMAKE_CURRENT_LIST_DIR}/texttools_windows_bench.cpp)
+  target_link_libraries(texttools_windows_bench PRIVATE bench_sample_text texttools_windows benchmark::benchmark)
 else()
   message(STATUS "Google Benchmark not found: texttools_bench is not built")
 endif()

@@ -82,7 +82,7 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
-QStringList readLines(const QString &path)
+QString readText(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -90,7 +90,12 @@ QStringList readLines(const QString &path)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw EngineError(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
-    QStringList lines = splitLines(decode(bytes));
+    return decode(bytes);
+}
+
+QStringList readLines(const QString &path)
+{
+    QStringList lines = splitLines(readText(path));
     // A file that holds nothing but a line break has no line to offer.
     if (lines.size() == 1 && lines.first().isEmpty())
         lines.clear();

@@ -15,6 +15,10 @@ QString decode(const QByteArray &bytes);
 // Splits text into lines at CR LF, CR and LF; a final break adds no line, empty text gives none.
 QStringList splitLines(const QString &text);
 
+// Reads and decodes a whole file, line breaks as they stand; throws EngineError naming the file
+// when it cannot be opened or read.
+QString readText(const QString &path);
+
 // Reads and splits a file; throws EngineError naming the file when it cannot be opened or read.
 QStringList readLines(const QString &path);
 

@@ -10,13 +10,13 @@
 #include "MessagePresenter.h"
 #include "RunStatus.h"
 #include "TextEditBox.h"
+#include "WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QTimer>
 
 MainWindow::MainWindow(Browser &browser, QWidget *browserView, QWidget *parent)
@@ -181,11 +181,7 @@ void MainWindow::showEvent(QShowEvent *event)
     if (m_centred)
         return;
     m_centred = true;
-    if (QScreen *screen = this->screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CentreOnScreen(this);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

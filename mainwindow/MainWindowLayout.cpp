@@ -3,6 +3,7 @@
 
 #include "CounterPanel.h"
 #include "Icons.h"
+#include "Memo.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -28,17 +29,6 @@ constexpr int kPanelHeight = 140;
 constexpr int kHistoryHeight = 121;
 constexpr int kSplitterWidth = 3;
 constexpr int kBarHeight = 61;  // the tool bar and the picture panel
-
-// Every box: both scroll bars always, no wrapping.
-QPlainTextEdit *makeBox(const char *name, QWidget *parent)
-{
-    auto *edit = new QPlainTextEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    return edit;
-}
 
 // A caption over a box, as one item of the left column.
 QWidget *labelled(const char *labelName, const QString &caption, QPlainTextEdit *box, Qt::Alignment alignment)
@@ -148,11 +138,11 @@ QWidget *MainWindow::buildLeftColumn()
     column->setChildrenCollapsible(false);
     column->setHandleWidth(kSplitterWidth);
 
-    m_scriptEdit = makeBox("RichEdit1", nullptr);
-    m_followEdit = makeBox("RichEdit2", nullptr);
-    m_resultEdit = makeBox("RichEdit4", nullptr);
-    m_excludeEdit = makeBox("RichEdit5", nullptr);
-    m_onlyEdit = makeBox("RichEdit6", nullptr);
+    m_scriptEdit = MakeMemo("RichEdit1", nullptr);
+    m_followEdit = MakeMemo("RichEdit2", nullptr);
+    m_resultEdit = MakeMemo("RichEdit4", nullptr);
+    m_excludeEdit = MakeMemo("RichEdit5", nullptr);
+    m_onlyEdit = MakeMemo("RichEdit6", nullptr);
     m_counterPanel = new CounterPanel;
     connect(m_counterPanel, &CounterPanel::generateRequested, this, &MainWindow::GenerateCounter);
 
@@ -262,7 +252,7 @@ QWidget *MainWindow::buildBrowserArea(QWidget *browserView)
     m_browserView = browserView;
     m_browserView->setObjectName(QStringLiteral("WebBrowser1"));
     m_browserView->setParent(place);
-    m_sourceEdit = makeBox("RichEdit7", place);
+    m_sourceEdit = MakeMemo("RichEdit7", place);
     m_sourceEdit->setUndoRedoEnabled(false);
     m_sourceEdit->hide();
     auto *placeLayout = new QVBoxLayout(place);
@@ -271,7 +261,7 @@ QWidget *MainWindow::buildBrowserArea(QWidget *browserView)
     placeLayout->addWidget(m_browserView);
     placeLayout->addWidget(m_sourceEdit);
 
-    m_historyEdit = makeBox("RichEdit3", nullptr);
+    m_historyEdit = MakeMemo("RichEdit3", nullptr);
     auto *split = new QSplitter(Qt::Vertical);
     split->setObjectName(QStringLiteral("historySplitter"));
     split->setChildrenCollapsible(false);

@@ -1,8 +1,6 @@
 #include "MessagePresenter.h"
 
-#include <QDesktopServices>
 #include <QMessageBox>
-#include <QUrl>
 
 void QtMessagePresenter::showError(QWidget *parent, const QString &title, const QString &message)
 {
@@ -12,9 +10,4 @@ void QtMessagePresenter::showError(QWidget *parent, const QString &title, const 
 void QtMessagePresenter::showInformation(QWidget *parent, const QString &title, const QString &text)
 {
     QMessageBox::information(parent, title, text);
-}
-
-void DesktopUrlOpener::openUrl(const QUrl &url)
-{
-    QDesktopServices::openUrl(url);
 }

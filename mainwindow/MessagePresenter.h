@@ -1,8 +1,9 @@
 #pragma once
 
+#include "UrlOpener.h"
+
 #include <QString>
 
-class QUrl;
 class QWidget;
 
 // Shows messages to the user: an error's message, the about text. Tests record them instead.
@@ -17,16 +18,4 @@ class QtMessagePresenter : public MessagePresenter {
 public:
     void showError(QWidget *parent, const QString &title, const QString &message) override;
     void showInformation(QWidget *parent, const QString &title, const QString &text) override;
-};
-
-// Hands a web address to the desktop's default browser. Tests record it instead.
-class UrlOpener {
-public:
-    virtual ~UrlOpener() = default;
-    virtual void openUrl(const QUrl &url) = 0;
-};
-
-class DesktopUrlOpener : public UrlOpener {
-public:
-    void openUrl(const QUrl &url) override;
 };

@@ -6,6 +6,7 @@ PACKAGES=(
   cmake ninja-build g++ make pkg-config
   qt6-base-dev libgl-dev
   qt6-webengine-dev libqt6webenginecore6-bin
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev
   xvfb xauth wget

@@ -97,3 +97,10 @@ QString WordDensity::FormatPercent(double percent)
 {
     return QString::number(percent, 'g', 15);
 }
+
+QString WordDensity::FormatPercent(double percent, const QLocale &locale)
+{
+    QLocale plain = locale;
+    plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
+    return plain.toString(percent, 'g', 15);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 #include <vector>
@@ -39,6 +40,9 @@ public:
     // The shortest general form with at most 15 significant digits and "." as the decimal
     // separator, as printf's "%.15g" writes it in the C locale.
     static QString FormatPercent(double percent);
+    // The same form with the locale's decimal separator and no group separators (the windows
+    // show the user's own).
+    static QString FormatPercent(double percent, const QLocale &locale);
 
 private:
     void sortRows();

@@ -156,6 +156,30 @@ TEST_F(LexiboxCli, MixSentencesSeedRepeatsAndCountLimits)
         EXPECT_EQ(joined.first().count(QStringLiteral(" S%1").arg(k) + (k < 20 ? "." : "")), 1) << k;
 }
 
+TEST_F(LexiboxCli, FinalLineBreakOfAnArticleIsKeptLikeThePastedMemo)
+{
+    // "x" and a line break in the memo are two pieces, "x" and an empty one; taking one of them
+    // gives either, depending on the draw.
+    std::set<QByteArray> outputs;
+    for (int seed = 0; seed < 16; ++seed)
+        outputs.insert(output("mix-sentences", "x\n", {"--segment", "--count", "1", "--seed", QString::number(seed)}));
+    EXPECT_EQ(outputs, (std::set<QByteArray>{"x\n", "\n"}));
+}
+
+TEST_F(LexiboxCli, KeywordListTooLargeForMemoryEndsWithMessage)
+{
+    // 200,000 keywords make 4e10 pairs: no computer holds them, and the mixer says so at once.
+    QByteArray keywords;
+    for (int i = 0; i < 200000; ++i)
+        keywords += "k" + QByteArray::number(i) + "\n";
+    for (const QStringList &options : {QStringList{}, QStringList{"--keep-doubles"}}) {
+        const Result result = run(QStringList{"mix-keywords", write("keywords.txt", keywords)} + options);
+        EXPECT_EQ(result.exitCode, 2) << result.err.toStdString();
+        EXPECT_TRUE(result.out.isEmpty());
+        EXPECT_TRUE(result.err.startsWith("lexibox-cli: 200000 keywords make up to")) << result.err.toStdString();
+    }
+}
+
 TEST_F(LexiboxCli, ReadsStandardInput)
 {
     const Result keywords = run({"mix-keywords", "-"}, "x\ny\n");

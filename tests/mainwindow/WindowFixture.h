@@ -7,6 +7,7 @@
 #include "MainWindow.h"
 #include "MessagePresenter.h"
 #include "QtPrinters.h"
+#include "RecordingOpener.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -51,12 +52,6 @@ public:
         titles.append(title);
         information.append(text);
     }
-};
-
-class RecordingOpener : public UrlOpener {
-public:
-    QList<QUrl> urls;
-    void openUrl(const QUrl &url) override { urls.append(url); }
 };
 
 // A main window over the fake browser, with scripted dialogs and recorded messages.

@@ -36,7 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CountCase{"TypedWithoutBreak", "a", {"a"}}, CountCase{"FinalBreak", "a\n", {"a"}},
                       CountCase{"EmptyLineInside", "a\n\nb\n", {"a", "", "b"}},
                       CountCase{"TwoWithoutFinalBreak", "a\nb", {"a", "b"}},
-                      CountCase{"EmptyLastLine", "a\n\n", {"a", ""}}),
+                      CountCase{"EmptyLastLine", "a\n\n", {"a", ""}},
+                      // A no-break space joins words on purpose: it is read as it stands.
+                      CountCase{"NoBreakSpaceKept", "a\u00A0b\n", {QString::fromUtf8("a\u00A0b")}}),
     [](const ::testing::TestParamInfo<CountCase> &info) { return std::string(info.param.name); });
 
 // Applies the same operations to a text-edit box and a memory box: both must hold the same lines.

@@ -73,8 +73,9 @@ TEST(MixKeywords, FilterEqualsRemovingEveryLineEqualToAnEarlierOne)
         for (bool noBlank : {false, true}) {
             const QStringList all = MixKeywords(keywords, KeywordMixOptions{noBlank, false});
             EXPECT_EQ(all.size(), n == 0 ? 0 : n * n - 1);
-            EXPECT_EQ(MixKeywords(keywords, KeywordMixOptions{noBlank, true}), ReferenceFilter(all))
-                << keywords.join('|').toStdString() << " noBlank " << noBlank;
+            const QStringList filtered = MixKeywords(keywords, KeywordMixOptions{noBlank, true});
+            EXPECT_EQ(filtered, ReferenceFilter(all)) << keywords.join('|').toStdString() << " noBlank " << noBlank;
+            EXPECT_LE(filtered.size(), KeywordMixLineBound(keywords, true));
         }
     }
 }
@@ -89,6 +90,62 @@ TEST(MixKeywords, ManyDistinctKeywordsKeepEveryPair)
     ASSERT_EQ(lines.size(), 120 * 119);
     EXPECT_EQ(lines.front(), "k0 k1");
     EXPECT_EQ(lines.back(), "k119 k118");
+}
+
+} // namespace
+
+namespace {
+
+struct BoundCase {
+    const char *name;
+    QStringList keywords;
+    qsizetype filtered;
+    qsizetype unfiltered;
+    friend void PrintTo(const BoundCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class LineBoundCases : public testing::TestWithParam<BoundCase> {};
+
+TEST_P(LineBoundCases, CountsWhatCanBeKept)
+{
+    const BoundCase &c = GetParam();
+    EXPECT_EQ(KeywordMixLineBound(c.keywords, true), c.filtered);
+    EXPECT_EQ(KeywordMixLineBound(c.keywords, false), c.unfiltered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineBoundCases, testing::Values(
+    BoundCase{"None", {}, 0, 0},
+    BoundCase{"One", {"a"}, 0, 0},
+    // Room for an empty line made before the first pair of different keywords.
+    BoundCase{"Distinct", {"a", "b", "c"}, 7, 8},
+    // Keywords equal but for case count once: two distinct ones make two pairs and an empty line.
+    BoundCase{"CaseVariants", {"a", "A", "b"}, 3, 8},
+    BoundCase{"ManyCopies", QStringList(1000, "same"), 1, 999999}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(MixKeywords, ListTooLargeForMemoryFailsBeforeAnyWork)
+{
+    QStringList keywords;
+    for (int i = 0; i < 2000; ++i)
+        keywords.append(QStringLiteral("keyword%1").arg(i));
+    for (bool filter : {true, false}) {
+        KeywordMixOptions options;
+        options.doubleFilter = filter;
+        options.memoryLimit = 1 << 20;
+        try {
+            MixKeywords(keywords, options);
+            ADD_FAILURE() << "no error with filter " << filter;
+        } catch (const KeywordMixTooLarge &e) {
+            EXPECT_EQ(e.keywords(), 2000);
+            EXPECT_EQ(e.lines(), double(KeywordMixLineBound(keywords, filter)));
+            EXPECT_GT(e.bytesNeeded(), e.bytesAvailable());
+            EXPECT_TRUE(e.message().startsWith("2000 keywords make up to")) << e.what();
+        }
+    }
+    // A limit the lines fit in lets the mix run.
+    KeywordMixOptions roomy;
+    roomy.memoryLimit = std::uint64_t(1) << 30;
+    EXPECT_EQ(MixKeywords(keywords.mid(0, 50), roomy).size(), 50 * 49);
 }
 
 } // namespace

@@ -86,11 +86,22 @@ TEST_P(FormatPercentCases, MatchesPrintfG15)
     char expected[64];
     std::snprintf(expected, sizeof expected, "%.15g", GetParam());
     EXPECT_EQ(WordDensity::FormatPercent(GetParam()), QString::fromLatin1(expected));
+    EXPECT_EQ(WordDensity::FormatPercent(GetParam(), QLocale::c()), QString::fromLatin1(expected));
+}
+
+TEST_P(FormatPercentCases, WindowsUseTheLocaleDecimalSeparator)
+{
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%.15g", GetParam());
+    // German writes a decimal comma, and its own exponent mark.
+    const QLocale locale(QLocale::German, QLocale::Germany);
+    const QString german = QString::fromLatin1(expected).replace(u'.', u',').replace(QStringLiteral("e"), locale.exponential());
+    EXPECT_EQ(WordDensity::FormatPercent(GetParam(), locale), german);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, FormatPercentCases, testing::Values(
     100.0, 50.0, 12.5, 100.0 / 3, 200.0 / 3, 100.0 / 7, 100.0 / 1700000, 1e-5, 0.1 + 0.2,
-    100.0 / 123456789, 99.99999999999999));
+    100.0 / 123456789, 99.99999999999999, 1234.5));
 
 // Counts 1, 2 and 10, so that a text sort would put 10 before 2.
 WordDensity CountsOneTwoTen()

@@ -1,0 +1,250 @@
+#include "ArticleToolsWindow.h"
+#include "WidgetHelpers.h"
+#include "WordDensityModel.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <memory>
+#include <set>
+
+namespace {
+
+const QChar kNoBreakSpace(0x00A0);
+
+class ArticleTools : public testing::Test {
+protected:
+    void make(HostProgram program) { window = std::make_unique<ArticleToolsWindow>(program); }
+    void SetUp() override
+    {
+        // Percent follows the user's locale; these tests write it with ".".
+        QLocale::setDefault(QLocale::c());
+        make(HostProgram::Gleanor);
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+
+    QPlainTextEdit *article() const { return Memo(window.get(), "Memo1"); }
+    QPlainTextEdit *result() const { return Memo(window.get(), "Memo4"); }
+    QSpinBox *count() const { return Control<QSpinBox>(window.get(), "SpinEdit1"); }
+    QCheckBox *check(const char *name) const { return Control<QCheckBox>(window.get(), name); }
+    QString label(const char *name) const { return Control<QLabel>(window.get(), name)->text(); }
+    QTableView *list() const { return Control<QTableView>(window.get(), "ListView1"); }
+    QTabWidget *tabs() const { return Control<QTabWidget>(window.get(), "PageControl1"); }
+
+    // The word list as the view shows it: one "word|percent|count" per row.
+    QStringList shownRows() const
+    {
+        QStringList rows;
+        const QAbstractItemModel *model = list()->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            rows.append(model->index(r, 0).data().toString() + u'|' + model->index(r, 1).data().toString()
+                        + u'|' + model->index(r, 2).data().toString());
+        return rows;
+    }
+    void clickHeader(int column) const
+    {
+        QHeaderView *header = list()->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    std::unique_ptr<ArticleToolsWindow> window;
+};
+
+TEST_F(ArticleTools, ControlsByTheirNamesWithTheirStartValues)
+{
+    EXPECT_EQ(window->objectName(), "Form4");
+    for (const char *name : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7", "Label8", "Label9",
+                             "Label10", "Label11", "Label12"})
+        Control<QLabel>(window.get(), name);
+    for (const char *name : {"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4", "BitBtn5"})
+        Control<QAbstractButton>(window.get(), name);
+    for (const char *name : {"TabSheet1", "TabSheet2", "TabSheet3"})
+        EXPECT_NE(tabs()->indexOf(Control(window.get(), name)), -1) << name;
+    EXPECT_EQ(tabs()->currentIndex(), 0);
+    EXPECT_EQ(count()->minimum(), 1);
+    EXPECT_EQ(count()->maximum(), 999999);
+    EXPECT_EQ(count()->value(), 10);
+    EXPECT_TRUE(check("CheckBox1")->isChecked());
+    EXPECT_TRUE(check("CheckBox2")->isChecked());
+    for (const char *value : {"Label8", "Label9", "Label10", "Label12"})
+        EXPECT_EQ(label(value), "0") << value;
+    EXPECT_EQ(article()->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(list()->model()->columnCount(), 3);
+    EXPECT_TRUE(list()->showGrid());
+    EXPECT_EQ(list()->columnWidth(0), 400);
+}
+
+TEST_F(ArticleTools, GleanorShowsEnglishWithoutHintOrTitle)
+{
+    EXPECT_EQ(window->windowTitle(), "");
+    EXPECT_FALSE(window->hintShown());
+    EXPECT_EQ(label("Label4"), "Your article:");
+    EXPECT_EQ(tabs()->tabText(0), "Mix sentence");
+    EXPECT_EQ(Control<QAbstractButton>(window.get(), "BitBtn1")->text(), "MIX");
+    EXPECT_EQ(window->size(), QSize(694, 568));
+}
+
+TEST_F(ArticleTools, LexiboxTitleAndSize)
+{
+    make(HostProgram::Lexibox);
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Artikel Tools"));
+    EXPECT_EQ(window->size(), QSize(694, 570));
+    // Until the launcher picks a language the window is in its German start state.
+    EXPECT_TRUE(window->hintShown());
+}
+
+TEST_F(ArticleTools, MixTakesEveryPieceOnceAndReturnsTheCountUsed)
+{
+    article()->setPlainText("One is here. Two is there! Three? Four is last");
+    check("CheckBox2")->setChecked(false);  // one piece per line
+    Click(window.get(), "BitBtn1");
+    EXPECT_EQ(count()->value(), 4);
+    QStringList pieces = MemoText(result()).split(u'\n', Qt::SkipEmptyParts);
+    for (QString &piece : pieces)
+        piece = piece.trimmed();
+    EXPECT_EQ(std::set<QString>(pieces.begin(), pieces.end()),
+              (std::set<QString>{"One is here.", "Two is there!", "Three?", "Four is last"}));
+    EXPECT_EQ(pieces.size(), 4);
+
+    // "All" off: the spin edit's number of pieces, and it keeps showing it.
+    check("CheckBox1")->setChecked(false);
+    // No final point, so no empty piece that could be picked.
+    QString longer;
+    for (int i = 1; i <= 25; ++i)
+        longer += QStringLiteral(" S%1").arg(i) + (i < 25 ? "." : "");
+    article()->setPlainText(longer.trimmed());
+    count()->setValue(10);
+    Click(window.get(), "BitBtn1");
+    EXPECT_EQ(count()->value(), 10);
+    EXPECT_EQ(MemoText(result()).split(u'\n', Qt::SkipEmptyParts).size(), 10);
+
+    // More than the article has: as many as there are.
+    article()->setPlainText("A. B. C");
+    Click(window.get(), "BitBtn1");
+    EXPECT_EQ(count()->value(), 3);
+}
+
+TEST_F(ArticleTools, StatisticsUpdateFillsFiguresAndEmptiesTheMixResult)
+{
+    article()->setPlainText(QStringLiteral("Hello world. A well") + kNoBreakSpace + QStringLiteral("known e-mail!\n"));
+    Click(window.get(), "BitBtn1");
+    ASSERT_FALSE(MemoText(result()).isEmpty());
+    Click(window.get(), "BitBtn2");
+    EXPECT_EQ(MemoText(result()), "");
+    // The no-break space keeps "well known" one word.
+    EXPECT_EQ(label("Label8"), "5");
+    EXPECT_EQ(label("Label9"), "2");
+    EXPECT_EQ(label("Label12"), "1");
+    EXPECT_EQ(label("Label10"), "33");
+}
+
+TEST_F(ArticleTools, WordDensityListAndHeaderClicks)
+{
+    article()->setPlainText(QStringLiteral("ten ").repeated(10) + "one two two New" + kNoBreakSpace + "York");
+    Click(window.get(), "BitBtn5");
+    EXPECT_EQ(shownRows(), (QStringList{"New\u00A0York|7.14285714285714|1", "one|7.14285714285714|1",
+                                        "ten|71.4285714285714|10", "two|14.2857142857143|2"}));
+    QHeaderView *header = list()->horizontalHeader();
+    EXPECT_EQ(header->sortIndicatorSection(), 0);
+
+    // Count sorts as numbers, ascending first, the same header again reverses.
+    clickHeader(2);
+    EXPECT_EQ(list()->model()->index(0, 0).data().toString(), "New\u00A0York");
+    EXPECT_EQ(list()->model()->index(3, 2).data().toString(), "10");
+    EXPECT_EQ(header->sortIndicatorSection(), 2);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    clickHeader(2);
+    EXPECT_EQ(list()->model()->index(0, 2).data().toString(), "10");
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    clickHeader(0);
+    EXPECT_EQ(list()->model()->index(0, 0).data().toString(), "New\u00A0York");
+    clickHeader(0);
+    EXPECT_EQ(list()->model()->index(0, 0).data().toString(), "two");
+
+    // An update starts again from Words ascending; the mixer's result stays.
+    result()->setPlainText("kept");
+    Click(window.get(), "BitBtn5");
+    EXPECT_EQ(header->sortIndicatorSection(), 0);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(MemoText(result()), "kept");
+}
+
+TEST_F(ArticleTools, PercentUsesTheLocaleDecimalSeparator)
+{
+    article()->setPlainText("a b b");
+    Click(window.get(), "BitBtn5");
+    window->wordList().setLocale(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(list()->model()->index(0, 1).data().toString(), "33,3333333333333");
+    window->wordList().setLocale(QLocale::c());
+    EXPECT_EQ(list()->model()->index(0, 1).data().toString(), "33.3333333333333");
+}
+
+TEST_F(ArticleTools, PasteReplacesTheArticleWithExactlyTheClipboard)
+{
+    article()->setPlainText("old text");
+    SetClipboard(QStringLiteral("new") + kNoBreakSpace + QStringLiteral("text\nsecond line\n"));
+    Click(window.get(), "BitBtn4");
+    EXPECT_EQ(MemoText(article()), QStringLiteral("new") + kNoBreakSpace + QStringLiteral("text\nsecond line\n"));
+    SetClipboard(QString());
+    Click(window.get(), "BitBtn4");
+    EXPECT_EQ(MemoText(article()), "");
+}
+
+// Gleanor copies the whole result whatever is selected; Lexibox copies only the selection.
+TEST_F(ArticleTools, CopyTakesTheWholeResultInGleanorAndTheSelectionInLexibox)
+{
+    for (HostProgram program : {HostProgram::Gleanor, HostProgram::Lexibox}) {
+        make(program);
+        result()->setPlainText("first line\nsecond line\n");
+        Select(result(), 6, 10);
+        SetClipboard("before");
+        Click(window.get(), "BitBtn3");
+        EXPECT_EQ(Clipboard(), program == HostProgram::Gleanor ? "first line\nsecond line\n" : "line");
+
+        Select(result(), 0, 0);
+        SetClipboard("before");
+        Click(window.get(), "BitBtn3");
+        EXPECT_EQ(Clipboard(), program == HostProgram::Gleanor ? "first line\nsecond line\n" : "before");
+    }
+    // An empty result leaves an empty text on the clipboard.
+    make(HostProgram::Gleanor);
+    SetClipboard("before");
+    Click(window.get(), "BitBtn3");
+    EXPECT_EQ(Clipboard(), "");
+}
+
+TEST_F(ArticleTools, EverythingIsStillThereWhenReopened)
+{
+    window->show();
+    article()->setPlainText("Alpha beta. Gamma delta!");
+    check("CheckBox1")->setChecked(false);
+    check("CheckBox2")->setChecked(false);
+    count()->setValue(1);
+    Click(window.get(), "BitBtn1");
+    const QString mixed = MemoText(result());
+    tabs()->setCurrentIndex(2);
+    Click(window.get(), "BitBtn5");
+    clickHeader(2);
+    const QStringList rows = shownRows();
+
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    window->show();
+
+    EXPECT_EQ(MemoText(article()), "Alpha beta. Gamma delta!");
+    EXPECT_EQ(MemoText(result()), mixed);
+    EXPECT_EQ(tabs()->currentIndex(), 2);
+    EXPECT_EQ(shownRows(), rows);
+    EXPECT_EQ(list()->horizontalHeader()->sortIndicatorSection(), 2);
+    EXPECT_FALSE(check("CheckBox1")->isChecked());
+    EXPECT_FALSE(check("CheckBox2")->isChecked());
+    EXPECT_EQ(count()->value(), 1);
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+#include "KeywordToolWindow.h"
+
+#include "Captions.h"
+#include "Clipboard.h"
+#include "KeywordMixer.h"
+#include "Memo.h"
+#include "MemoLines.h"
+#include "RandomSource.h"
+#include "ToolErrors.h"
+#include "WindowPlacement.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+const char kContext[] = "KeywordToolWindow";
+
+const Caption kCaptions[] = {
+    {"Label1", QT_TRANSLATE_NOOP("KeywordToolWindow", "Keywords for mix:")},
+    {"Label2", QT_TRANSLATE_NOOP("KeywordToolWindow", "Result:")},
+    {"BitBtn1", QT_TRANSLATE_NOOP("KeywordToolWindow", "Mix")},
+    {"BitBtn2", QT_TRANSLATE_NOOP("KeywordToolWindow", "Paste from clipboard")},
+    {"BitBtn3", QT_TRANSLATE_NOOP("KeywordToolWindow", "Copy to clipboard")},
+    {"CheckBox2", QT_TRANSLATE_NOOP("KeywordToolWindow", "Double filter")},
+    {"CheckBox1", QT_TRANSLATE_NOOP("KeywordToolWindow", "No blank")},
+};
+
+// Client areas; Lexibox's window is resizable and a little wider.
+constexpr QSize kGleanorSize(536, 368);
+constexpr QSize kLexiboxSize(547, 366);
+constexpr QSize kMemoSize(225, 185);
+constexpr int kButtonHeight = 25;
+
+// The lines as a memo holds them after adding each one: every line ends with a line break.
+QString MemoTextOfLines(const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return QString();
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+} // namespace
+
+KeywordToolWindow::KeywordToolWindow(HostProgram program, QWidget *parent) : QDialog(parent), m_program(program)
+{
+    setObjectName(QStringLiteral("Form5"));
+    ProgramRandom();
+    buildLayout();
+    setWindowTitle(program == HostProgram::Lexibox ? QStringLiteral("Suchwörter Tools") : QString());
+    retranslateUi();
+
+    if (program == HostProgram::Lexibox)
+        resize(RoomFor(this, kLexiboxSize));
+    else
+        SetFixedClientSize(this, kGleanorSize);
+}
+
+void KeywordToolWindow::buildLayout()
+{
+    auto label = [this](const char *name) {
+        auto *l = new QLabel(this);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    auto button = [this](const char *name, int width, void (KeywordToolWindow::*handler)()) {
+        auto *b = new QPushButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setMinimumSize(width, kButtonHeight);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, handler);
+        return b;
+    };
+    auto checkBox = [this](const char *name, bool checked) {
+        auto *c = new QCheckBox(this);
+        c->setObjectName(QLatin1String(name));
+        c->setChecked(checked);
+        return c;
+    };
+
+    m_keywords = MakeMemo("Memo1", this);
+    m_combinations = MakeMemo("Memo2", this);
+    for (QPlainTextEdit *memo : {m_keywords, m_combinations})
+        memo->setFixedSize(kMemoSize);
+    m_noBlank = checkBox("CheckBox1", false);
+    m_doubleFilter = checkBox("CheckBox2", true);
+
+    // Two columns of memos with a gap between them; the keywords' label may reach into the gap,
+    // as its German text is long.
+    constexpr int kGap = 39;
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(0);
+    grid->setVerticalSpacing(6);
+    grid->setColumnMinimumWidth(1, kGap);
+    grid->addWidget(label("Label1"), 0, 0, 1, 2);
+    grid->addWidget(label("Label2"), 0, 2);
+    grid->addWidget(m_keywords, 1, 0);
+    grid->addWidget(m_combinations, 1, 2);
+    grid->addWidget(button("BitBtn2", kMemoSize.width(), &KeywordToolWindow::BitBtn2Click), 2, 0);
+    grid->addWidget(button("BitBtn3", kMemoSize.width(), &KeywordToolWindow::BitBtn3Click), 2, 2);
+    grid->setRowMinimumHeight(3, 12);
+    grid->addWidget(m_noBlank, 4, 2);
+    grid->addWidget(m_doubleFilter, 5, 2);
+    grid->addWidget(button("BitBtn1", 75, &KeywordToolWindow::BitBtn1Click), 6, 2, Qt::AlignRight);
+
+    // The controls keep their places when the window is resized: the free room goes right and below.
+    auto *outer = new QGridLayout(this);
+    outer->setContentsMargins(24, 8, 23, 16);
+    outer->addLayout(grid, 0, 0);
+    outer->setRowStretch(1, 1);
+    outer->setColumnStretch(1, 1);
+}
+
+void KeywordToolWindow::retranslateUi()
+{
+    ApplyCaptions(this, kContext, kCaptions, m_program == HostProgram::Lexibox);
+}
+
+void KeywordToolWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
+}
+
+void KeywordToolWindow::BitBtn1Click()
+{
+    m_combinations->clear();
+    RunShowingErrors(this, [this] {
+        MemoLines keywords;
+        keywords.setText(MemoText(m_keywords));
+        KeywordMixOptions options;
+        options.noBlank = m_noBlank->isChecked();
+        options.doubleFilter = m_doubleFilter->isChecked();
+        m_combinations->setPlainText(MemoTextOfLines(MixKeywords(keywords.lines(), options)));
+    });
+}
+
+void KeywordToolWindow::BitBtn2Click()
+{
+    m_keywords->insertPlainText(ClipboardText());
+}
+
+void KeywordToolWindow::BitBtn3Click()
+{
+    CopyResultToClipboard(m_combinations, m_program);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "HostProgram.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QPlainTextEdit;
+
+// The keyword tool window Form5: keywords in, every ordered pair of them out. Created once at
+// start-up and only shown (modally) and hidden, so it keeps its keywords and results.
+class KeywordToolWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit KeywordToolWindow(HostProgram program, QWidget *parent = nullptr);
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildLayout();
+    void retranslateUi();
+
+    void BitBtn1Click();  // Mix
+    void BitBtn2Click();  // Paste from clipboard
+    void BitBtn3Click();  // Copy to clipboard
+
+    HostProgram m_program;
+    QPlainTextEdit *m_keywords = nullptr;      // Memo1
+    QPlainTextEdit *m_combinations = nullptr;  // Memo2
+    QCheckBox *m_noBlank = nullptr;            // CheckBox1
+    QCheckBox *m_doubleFilter = nullptr;       // CheckBox2
+};

@@ -1,0 +1,61 @@
+#include "WordDensityModel.h"
+
+WordDensityModel::WordDensityModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void WordDensityModel::update(const QString &article)
+{
+    beginResetModel();
+    m_density.update(article);
+    endResetModel();
+}
+
+void WordDensityModel::sortBy(WordDensity::Column column)
+{
+    // A reset rather than a layout change: the view keeps no selection across a new order.
+    beginResetModel();
+    m_density.sortBy(column);
+    endResetModel();
+}
+
+void WordDensityModel::setLocale(const QLocale &locale)
+{
+    m_locale = locale;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, WordDensity::Percent), index(rowCount() - 1, WordDensity::Percent));
+}
+
+int WordDensityModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_density.rows().size());
+}
+
+int WordDensityModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 3;
+}
+
+QVariant WordDensityModel::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
+        return QVariant();
+    const WordDensity::Row &row = m_density.rows()[std::size_t(index.row())];
+    switch (index.column()) {
+    case WordDensity::Words:
+        return row.word;
+    case WordDensity::Percent:
+        return WordDensity::FormatPercent(row.percent, m_locale);
+    case WordDensity::Count:
+        return QString::number(row.count);
+    default:
+        return QVariant();
+    }
+}
+
+QVariant WordDensityModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    // The same in both languages.
+    static const char *const kTitles[] = {"Words", "Percent", "Count"};
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > 2)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return QString::fromLatin1(kTitles[section]);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "WordDensity.h"
+
+#include <QAbstractTableModel>
+#include <QLocale>
+
+// The word list ListView1 as a table model over the WordDensity table: the view asks only for
+// the rows it shows, so a list of a hundred thousand words costs no widget per row.
+class WordDensityModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit WordDensityModel(QObject *parent = nullptr);
+
+    // Rebuilds the rows from the article, ordered by Words ascending.
+    void update(const QString &article);
+    // A header click: see WordDensity::sortBy.
+    void sortBy(WordDensity::Column column);
+    const WordDensity &table() const { return m_density; }
+
+    // The locale Percent is written in (the user's by default).
+    void setLocale(const QLocale &locale);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    WordDensity m_density;
+    QLocale m_locale;
+};

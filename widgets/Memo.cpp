@@ -1,0 +1,35 @@
+#include "Memo.h"
+
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
+
+QPlainTextEdit *MakeMemo(const char *objectName, QWidget *parent)
+{
+    auto *memo = new QPlainTextEdit(parent);
+    memo->setObjectName(QLatin1String(objectName));
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return memo;
+}
+
+QString PlainTextFromRaw(QString raw)
+{
+    for (QChar &c : raw) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+    }
+    return raw;
+}
+
+QString MemoText(const QPlainTextEdit *memo)
+{
+    return PlainTextFromRaw(memo->document()->toRawText());
+}
+
+QString SelectedMemoText(const QPlainTextEdit *memo)
+{
+    // selectedText() is raw too: paragraph separators between the lines, no-break spaces kept.
+    return PlainTextFromRaw(memo->textCursor().selectedText());
+}

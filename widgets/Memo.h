@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class QPlainTextEdit;
+class QWidget;
+
+// The text widget of every box and memo: plain text, no line wrap, both scroll bars always.
+QPlainTextEdit *MakeMemo(const char *objectName, QWidget *parent = nullptr);
+
+// A text document's raw text as plain text with LF line breaks. QPlainTextEdit::toPlainText()
+// also turns every no-break space into a blank, which splits a word the user joined on purpose;
+// here only the separators the document keeps between paragraphs (and the line separator that
+// Shift+Enter inserts, shown as a line break) become line breaks, and every other character stays.
+QString PlainTextFromRaw(QString raw);
+
+// The memo's whole text by that rule.
+QString MemoText(const QPlainTextEdit *memo);
+
+// The memo's selected text by that rule; empty when nothing is selected.
+QString SelectedMemoText(const QPlainTextEdit *memo);
