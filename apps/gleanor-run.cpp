@@ -5,6 +5,7 @@
 #include "QuietMessages.h"
 #include "RunBoxes.h"
 #include "RunOptions.h"
+#include "Shard.h"
 #include "WebEngineStartup.h"
 
 #include <QCoreApplication>
@@ -50,6 +51,13 @@ int main(int argc, char **argv)
     } catch (const EngineError &e) {
         printLine(stderr, QStringLiteral("error: ") + e.message());
         return kBadUsage;
+    }
+    if (options.shard.count > 1) {
+        const int before = boxes.follow.count();
+        const int kept = keepShard(boxes.follow, options.shard);
+        if (!options.quiet)
+            printLine(stderr, QStringLiteral("shard %1/%2: %3 of the follow box's %4 lines kept")
+                                  .arg(options.shard.index).arg(options.shard.count).arg(kept).arg(before));
     }
 
     const WebEngineStartup::SandboxDecision sandbox = WebEngineStartup::applySandboxPolicy(options.noSandbox);

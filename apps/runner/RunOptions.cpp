@@ -28,8 +28,14 @@ void addOptions(QCommandLineParser &parser)
         {QStringLiteral("no-sandbox"),
          QStringLiteral("Turn the Chromium sandbox off; honoured only when running as root.")},
         {QStringLiteral("quiet"), QStringLiteral("No progress on standard error.")},
+        {QStringLiteral("shard"),
+         QStringLiteral("Before the run keep only the follow-box lines whose host hashes to shard I of N "
+                        "(1 <= I <= N), so that N machines each crawl a share of the hosts."),
+         QStringLiteral("I/N")},
     });
-    parser.addHelpOption();
+    // Not addHelpOption(): its --help-all would promise Qt's own options, which this command
+    // line does not take.
+    parser.addOption({{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Print the options and exit.")});
     parser.addPositionalArgument(QStringLiteral("SCRIPT.scrx"), QStringLiteral("The crawl script to run."));
 }
 
@@ -77,6 +83,9 @@ ParsedOptions parseRunOptions(const QStringList &args)
     o.quiet = parser.isSet(QStringLiteral("quiet"));
     if (parser.isSet(QStringLiteral("home")))
         o.home = parser.value(QStringLiteral("home"));
+    QString shardError;
+    if (parser.isSet(QStringLiteral("shard")) && !parseShard(parser.value(QStringLiteral("shard")), o.shard, shardError))
+        return usageError(shardError);
     if (parser.isSet(QStringLiteral("page-timeout"))) {
         const QString text = parser.value(QStringLiteral("page-timeout"));
         bool ok = false;

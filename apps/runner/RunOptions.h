@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Shard.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +15,7 @@ struct RunOptions {
     QString home = QStringLiteral("about:blank");
     bool noSandbox = false;
     bool quiet = false;
+    Shard shard;               // --shard I/N; 1/1 keeps the whole follow box
 };
 
 struct ParsedOptions {
