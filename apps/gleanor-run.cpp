@@ -55,9 +55,13 @@ int main(int argc, char **argv)
     if (options.shard.count > 1) {
         const int before = boxes.follow.count();
         const int kept = keepShard(boxes.follow, options.shard);
-        if (!options.quiet)
-            printLine(stderr, QStringLiteral("shard %1/%2: %3 of the follow box's %4 lines kept")
-                                  .arg(options.shard.index).arg(options.shard.count).arg(kept).arg(before));
+        const QString shard = QStringLiteral("shard %1/%2: ").arg(options.shard.index).arg(options.shard.count);
+        if (before == 0)  // a warning, not progress: every machine would do the same whole run
+            printLine(stderr, QStringLiteral("warning: ") + shard
+                                  + QStringLiteral("the follow box is empty before the run, so nothing is split "
+                                                   "(give the start pages with --follow)"));
+        else if (!options.quiet)
+            printLine(stderr, shard + QStringLiteral("%1 of the follow box's %2 lines kept").arg(kept).arg(before));
     }
 
     const WebEngineStartup::SandboxDecision sandbox = WebEngineStartup::applySandboxPolicy(options.noSandbox);

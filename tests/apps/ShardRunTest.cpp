@@ -132,4 +132,14 @@ TEST_F(ShardRunTest, ShardsTogetherFindWhatTheWholeRunFinds)
     EXPECT_EQ(follow, whole.follow);
 }
 
+// Without a follow box there is nothing to split: every machine would do the same whole run.
+TEST_F(ShardRunTest, EmptyFollowBoxIsReportedEvenWhenQuiet)
+{
+    const RunOutcome o = runGleanor({"--quiet", "--shard", "2/3", m_work.filePath("job.scrx")});
+    EXPECT_TRUE(o.finished);
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains(QStringLiteral("warning: shard 2/3: the follow box is empty before the run")))
+        << o.err.toStdString();
+}
+
 } // namespace
