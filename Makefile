@@ -5,7 +5,7 @@ BUILD_SAN  ?= build-san
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: deps build build-san test run lexibox demo bench clean
+.PHONY: deps build build-san test run lexibox demo bench deb clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -55,6 +55,10 @@ demo: build
 
 bench: build
 	@bash bench/run.sh $(BUILD)
+
+# The Debian package gleanor_VERSION-REVISION_ARCH.deb, written to $(BUILD)/.
+deb: build
+	cmake --build $(BUILD) --target package
 
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN)

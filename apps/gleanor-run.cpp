@@ -5,6 +5,7 @@
 #include "QuietMessages.h"
 #include "RunBoxes.h"
 #include "RunOptions.h"
+#include "Shard.h"
 #include "WebEngineStartup.h"
 
 #include <QCoreApplication>
@@ -58,6 +59,17 @@ int main(int argc, char **argv)
     } catch (const EngineError &e) {
         printLine(stderr, QStringLiteral("error: ") + e.message());
         return kBadUsage;
+    }
+    if (options.shard.count > 1) {
+        const int before = boxes.follow.count();
+        const int kept = keepShard(boxes.follow, options.shard);
+        const QString shard = QStringLiteral("shard %1/%2: ").arg(options.shard.index).arg(options.shard.count);
+        if (before == 0)  // a warning, not progress: every machine would do the same whole run
+            printLine(stderr, QStringLiteral("warning: ") + shard
+                                  + QStringLiteral("the follow box is empty before the run, so nothing is split "
+                                                   "(give the start pages with --follow)"));
+        else if (!options.quiet)
+            printLine(stderr, shard + QStringLiteral("%1 of the follow box's %2 lines kept").arg(kept).arg(before));
     }
 
     const WebEngineStartup::SandboxDecision sandbox = WebEngineStartup::applySandboxPolicy(options.noSandbox);

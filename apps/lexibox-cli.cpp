@@ -30,6 +30,8 @@ const char kUsage[] =
     "      one mixed variant; all sentences unless --count; one paragraph unless --segment\n"
     "  lexibox-cli mix-keywords FILE [--no-blank] [--keep-doubles]\n"
     "      the keyword pairs, one per line\n"
+    "  lexibox-cli -h | --help\n"
+    "      this text\n"
     "FILE may be - for standard input.\n";
 
 // Collects UTF-8 output and writes it to stdout in large blocks; every line ends with LF.

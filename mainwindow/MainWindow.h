@@ -62,6 +62,8 @@ public:
     void setFileDialogs(FileDialogs *dialogs);
     void setMessagePresenter(MessagePresenter *messages);
     void setUrlOpener(UrlOpener *opener);
+    // The folder "Open Example Scripts" starts from instead of the program's own (tests).
+    void setProgramFolder(const QString &folder) { m_programFolder = folder; }
 
     // Runs an action; an error it raises is shown with its message and the window goes on.
     // onError runs before the message is shown. Returns false after an error. The wizards
@@ -130,6 +132,7 @@ private:
     void ImportScript1Click();
     void loadScript(const QString &path);
     bool saveScriptTo(const QString &path);
+    QString programFolder() const;
     void Addlistfromfile1Click();
     void Removelinesfromfile1Click();
     void Removelinesfromfilecasesensitive1Click();
@@ -175,6 +178,8 @@ private:
     bool m_sourceViewShown = false;
     bool m_centred = false;
     QString m_currentScriptName;  // the script last loaded or saved; SaveDialog1 offers it
+    bool m_lastOpenFailed = false;  // the script box does not hold that file: Save asks for a name
+    QString m_programFolder;      // empty: the program's own folder
     QString m_openScriptChoice;   // OpenDialog1 offers the file chosen last
     QString m_listFileChoice;     // OpenDialog3 likewise
     QString m_followPopupLine;    // the follow-box line PopupMenu2 was opened over

@@ -1,6 +1,7 @@
 // The Files menu's script files and the result box's list tools (PopupMenu3).
 #include "MainWindow.h"
 
+#include "ExampleScripts.h"
 #include "FileDialogs.h"
 #include "LineOps.h"
 #include "TextEditBox.h"
@@ -29,10 +30,15 @@ void MainWindow::OpenScript1Click()
     loadScript(path);
 }
 
+QString MainWindow::programFolder() const
+{
+    return m_programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_programFolder;
+}
+
 void MainWindow::OpenExampleScrips1Click()
 {
-    // The examples lie in "Scripts" beside the program; a missing folder just opens elsewhere.
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/Scripts");
+    // A missing examples folder just lets the dialog open elsewhere.
+    const QString folder = ExampleScripts::folder(programFolder());
     const QString path = m_dialogs->getOpenFileName(
         this, {QStringLiteral("OpenDialog2"), QStringLiteral("Open Example Scripts"), {}, folder, scriptFilters(), {}});
     if (!path.isEmpty())
@@ -40,13 +46,15 @@ void MainWindow::OpenExampleScrips1Click()
 }
 
 // The script box is emptied before the read, so after a failed read it is empty and the
-// current name stays what it was.
+// current name stays what it was; that file must then not be overwritten by a plain Save.
 void MainWindow::loadScript(const QString &path)
 {
     m_scriptBox->clear();
+    m_lastOpenFailed = true;
     guarded([&] {
         m_scriptBox->loadFromFile(path);
         m_currentScriptName = QFileInfo(path).absoluteFilePath();
+        m_lastOpenFailed = false;
     });
 }
 
@@ -55,12 +63,16 @@ bool MainWindow::saveScriptTo(const QString &path)
     return guarded([&] {
         TextFile::writeAtomically(path, TextFile::encodeScript(m_scriptBox->lines()));
         m_currentScriptName = QFileInfo(path).absoluteFilePath();
+        m_lastOpenFailed = false;
     });
 }
 
+// Writes without asking only over the file the box was loaded from or last saved to; an
+// example goes elsewhere, since its folder is read-only once installed.
 void MainWindow::SaveScript1Click()
 {
-    if (m_currentScriptName.isEmpty())
+    if (m_currentScriptName.isEmpty() || m_lastOpenFailed
+        || ExampleScripts::contains(programFolder(), m_currentScriptName))
         SaveAsScript1Click();
     else
         saveScriptTo(m_currentScriptName);
@@ -68,15 +80,13 @@ void MainWindow::SaveScript1Click()
 
 void MainWindow::SaveAsScript1Click()
 {
-    QString path = m_dialogs->getSaveFileName(this, {QStringLiteral("SaveDialog1"), QStringLiteral("Save Script"),
-                                                     m_currentScriptName, {}, scriptFilters(),
-                                                     QStringLiteral("scrx")});
-    if (path.isEmpty())
-        return;
-    // A name typed without an extension gets the scripts' one, whatever the dialog did.
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".scrx");
-    saveScriptTo(path);
+    // The dialog adds ".scrx" to a name typed without an extension; what it returns is the
+    // user's final choice.
+    const QString path = m_dialogs->getSaveFileName(this, {QStringLiteral("SaveDialog1"), QStringLiteral("Save Script"),
+                                                           m_currentScriptName, {}, scriptFilters(),
+                                                           QStringLiteral("scrx")});
+    if (!path.isEmpty())
+        saveScriptTo(path);
 }
 
 void MainWindow::CloseScript1Click()

@@ -69,12 +69,12 @@ void MainWindow::buildToolBar()
     bar->setIconSize(QSize(48, 48));
     addToolBar(Qt::TopToolBarArea, bar);
 
-    // Pictures only; the captions serve as hints.
+    // Pictures only. The captions are not displayed, not even as tool tips ("Wait" opens the
+    // mail wizard); they stay the buttons' text for accessibility.
     auto tool = [bar](const char *name, const QString &caption, const QIcon &icon) {
         auto *button = new QToolButton(bar);
         button->setObjectName(QLatin1String(name));
         button->setText(caption);
-        button->setToolTip(caption);
         button->setIcon(icon);
         button->setIconSize(bar->iconSize());
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);

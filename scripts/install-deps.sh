@@ -11,6 +11,7 @@ PACKAGES=(
   libcpp-httplib-dev
   xvfb xauth wget
   fonts-dejavu-core
+  dpkg-dev file man-db desktop-file-utils appstream
 )
 
 missing=()

@@ -33,8 +33,14 @@ void addOptions(QCommandLineParser &parser)
          QStringLiteral("With --out: write every box into DIR at most every S seconds during the run (default 30, "
                         "0 for never), so a crash or a kill loses little."),
          QStringLiteral("S")},
+        {QStringLiteral("shard"),
+         QStringLiteral("Before the run keep only the follow-box lines whose host hashes to shard I of N "
+                        "(1 <= I <= N), so that N machines each crawl a share of the hosts."),
+         QStringLiteral("I/N")},
     });
-    parser.addHelpOption();
+    // Not addHelpOption(): its --help-all would promise Qt's own options, which this command
+    // line does not take.
+    parser.addOption({{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Print the options and exit.")});
     parser.addPositionalArgument(QStringLiteral("SCRIPT.scrx"), QStringLiteral("The crawl script to run."));
 }
 
@@ -93,6 +99,9 @@ ParsedOptions parseRunOptions(const QStringList &args)
     o.quiet = parser.isSet(QStringLiteral("quiet"));
     if (parser.isSet(QStringLiteral("home")))
         o.home = parser.value(QStringLiteral("home"));
+    QString shardError;
+    if (parser.isSet(QStringLiteral("shard")) && !parseShard(parser.value(QStringLiteral("shard")), o.shard, shardError))
+        return usageError(shardError);
     for (const auto &[name, target] : {std::pair{"page-timeout", &o.pageTimeoutMs}, std::pair{"checkpoint", &o.checkpointMs}}) {
         const QString option = QLatin1String(name);
         if (!parser.isSet(option))

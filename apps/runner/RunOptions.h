@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Shard.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +16,7 @@ struct RunOptions {
     bool noSandbox = false;
     bool quiet = false;
     int checkpointMs = 30000;  // with outDir: the boxes written at most this often; 0: never
+    Shard shard;               // --shard I/N; 1/1 keeps the whole follow box
 };
 
 struct ParsedOptions {

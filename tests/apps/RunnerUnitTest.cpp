@@ -25,7 +25,7 @@ TEST(RunOptionsTest, EveryOptionReachesItsField)
     const ParsedOptions parsed = parseRunOptions(argv({"--follow", "f.txt", "--result", "r.txt", "--exclude", "e.txt",
                                                        "--only", "o.txt", "--out", "outdir", "--save-script",
                                                        "--page-timeout", "2.5", "--home", "http://127.0.0.1/",
-                                                       "--no-sandbox", "--quiet", "--checkpoint", "5", "job.scrx"}));
+                                                       "--no-sandbox", "--quiet", "--checkpoint", "5", "--shard", "2/5", "job.scrx"}));
     ASSERT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
     const RunOptions &o = parsed.options;
     EXPECT_EQ(o.script, "job.scrx");
@@ -40,6 +40,8 @@ TEST(RunOptionsTest, EveryOptionReachesItsField)
     EXPECT_TRUE(o.noSandbox);
     EXPECT_TRUE(o.quiet);
     EXPECT_EQ(o.checkpointMs, 5000);
+    EXPECT_EQ(o.shard.index, 2);
+    EXPECT_EQ(o.shard.count, 5);
 }
 
 TEST(RunOptionsTest, DefaultsWhenOnlyTheScriptIsGiven)
@@ -51,6 +53,15 @@ TEST(RunOptionsTest, DefaultsWhenOnlyTheScriptIsGiven)
     EXPECT_EQ(parsed.options.checkpointMs, 30000);
     EXPECT_TRUE(parsed.options.outDir.isEmpty());
     EXPECT_FALSE(parsed.options.saveScript || parsed.options.noSandbox || parsed.options.quiet);
+    EXPECT_EQ(parsed.options.shard.count, 1);
+}
+
+// Help by either name; Qt's --help-all is not offered, since Qt's own options are not taken.
+TEST(RunOptionsTest, HelpIsAskedByEitherName)
+{
+    for (const char *name : {"-h", "--help"})
+        EXPECT_TRUE(parseRunOptions(argv({name})).help) << name;
+    EXPECT_FALSE(helpText().contains(QStringLiteral("--help-all")));
 }
 
 TEST(RunOptionsTest, PageTimeoutZeroMeansNone)
@@ -72,6 +83,8 @@ TEST(RunOptionsTest, BadUsageIsReportedWithItsReason)
         {argv({"a.scrx", "--out"}), "out"},
         {argv({"--out", "d", "--checkpoint", "often", "a.scrx"}), "--checkpoint wants a number of seconds"},
         {argv({"--checkpoint", "10", "a.scrx"}), "give --out DIR too"},
+        {argv({"--shard", "4/3", "a.scrx"}), "--shard wants I/N with 1 <= I <= N, not \"4/3\""},
+        {argv({"--help-all", "a.scrx"}), "help-all"},
     };
     for (const Case &c : cases) {
         const ParsedOptions parsed = parseRunOptions(c.args);

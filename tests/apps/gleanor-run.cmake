@@ -7,7 +7,7 @@ target_include_directories(gleanor_testsite PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(gleanor_testsite PUBLIC gleanor_testserver gleanor_testprinters)
 
 # No browser: one process per test is cheap.
-add_executable(gleanor_runner_unit_tests ${CMAKE_CURRENT_LIST_DIR}/RunnerUnitTest.cpp)
+add_executable(gleanor_runner_unit_tests ${CMAKE_CURRENT_LIST_DIR}/RunnerUnitTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ShardTest.cpp)
 target_link_libraries(gleanor_runner_unit_tests PRIVATE gleanor_runner gleanor_testprinters GTest::gtest_main)
 gtest_discover_tests(gleanor_runner_unit_tests TEST_PREFIX "gleanor-run.unit." DISCOVERY_MODE PRE_TEST)
 
@@ -21,7 +21,7 @@ set_tests_properties(webengine_browser_tests PROPERTIES TIMEOUT 600)
 # Each case starts its own server and runs gleanor-run as a child process.
 add_executable(gleanor_run_tests
   ${CMAKE_CURRENT_LIST_DIR}/RunnerTestMain.cpp ${CMAKE_CURRENT_LIST_DIR}/GleanorRunTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ExampleScriptsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ExampleScriptsTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ShardRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RunnerProcess.h ${CMAKE_CURRENT_LIST_DIR}/RunnerProcess.cpp)
 target_link_libraries(gleanor_run_tests PRIVATE gleanor_testsite gleanor_textio Qt6::Test GTest::gtest)
 target_compile_definitions(gleanor_run_tests PRIVATE GLEANOR_RUN="$<TARGET_FILE:gleanor-run>"

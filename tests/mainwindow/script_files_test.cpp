@@ -1,3 +1,4 @@
+#include "ExampleScripts.h"
 #include "WindowFixture.h"
 
 #include <QCoreApplication>
@@ -47,8 +48,8 @@ TEST_F(ScriptFiles, SaveAndLoadBack)
     const QStringList script = {QStringLiteral("SurfToFollowUrlOnly \"http://x/\u00e9\u4e2d\""), QString(),
                                 QStringLiteral("Wait \"10\""), QString()};
     window->scriptBox().setLines(script);
-    dialogs.answers = {path(QStringLiteral("saved"))};
-    trigger("SaveScript1");  // no current name: asks, and the name gets the scripts' extension
+    dialogs.answers = {path(QStringLiteral("saved.scrx"))};  // the dialog has added the extension
+    trigger("SaveScript1");  // no current name: asks
     ASSERT_EQ(dialogs.requests.size(), 1);
     EXPECT_EQ(dialogs.kinds[0], QStringLiteral("save"));
     EXPECT_EQ(dialogs.requests[0].dialogName, QStringLiteral("SaveDialog1"));
@@ -77,6 +78,120 @@ TEST_F(ScriptFiles, SaveAndLoadBack)
     EXPECT_EQ(window->currentScriptName(), path(QStringLiteral("other.scrx")));
     EXPECT_EQ(readFile(path(QStringLiteral("other.scrx"))), readFile(saved));
     EXPECT_TRUE(messages.errors.isEmpty());
+}
+
+// The dialog completes a bare name itself; the window writes exactly the name it returns.
+TEST_F(ScriptFiles, SaveAsWritesTheNameTheDialogReturned)
+{
+    window->scriptBox().setLines({QStringLiteral("Wait \"1\"")});
+    for (const char *name : {"job.scrx", "notes.txt", "job.v2", "README"}) {
+        dialogs.answers = {path(QLatin1String(name))};
+        trigger("SaveAsScript1");
+        EXPECT_EQ(window->currentScriptName(), path(QLatin1String(name)));
+        EXPECT_EQ(readFile(path(QLatin1String(name))), QByteArray("\xEF\xBB\xBFWait \"1\"\r\n")) << name;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
+    EXPECT_TRUE(messages.errors.isEmpty());
+}
+
+// After a failed Open the box is empty but the old name stays: Save must not write the empty
+// box over the old file, so it asks, offering that name.
+TEST_F(ScriptFiles, SaveAfterAFailedOpenAsksForTheName)
+{
+    const QString file = writeFile(QStringLiteral("good.scrx"), "one\ntwo\n");
+    dialogs.answers = {file, path(QStringLiteral("missing.scrx")), QString()};
+    trigger("OpenScript1");
+    trigger("OpenScript1");
+    ASSERT_EQ(messages.errors.size(), 1);
+    trigger("SaveScript1");  // cancelled
+    ASSERT_EQ(dialogs.kinds.size(), 3);
+    EXPECT_EQ(dialogs.kinds.last(), QStringLiteral("save"));
+    EXPECT_EQ(dialogs.requests.last().fileName, QFileInfo(file).absoluteFilePath());
+    EXPECT_EQ(readFile(file), QByteArray("one\ntwo\n"));
+
+    // Saved under a name the user chose, Save writes there again without asking.
+    window->scriptBox().setLines({QStringLiteral("three")});
+    dialogs.answers = {file};
+    trigger("SaveScript1");
+    EXPECT_EQ(readFile(file), QByteArray("\xEF\xBB\xBFthree\r\n"));
+    window->scriptBox().append(QStringLiteral("four"));
+    trigger("SaveScript1");
+    EXPECT_EQ(dialogs.kinds.size(), 4);
+    EXPECT_EQ(readFile(file), QByteArray("\xEF\xBB\xBFthree\r\nfour\r\n"));
+}
+
+// Beside the program (the build folder) or in share/gleanor/Scripts beside its bin folder
+// (installed): the window finds the examples, and saves an example only through Save As.
+TEST_F(ScriptFiles, ExamplesAreFoundBuiltOrInstalledAndSavedThroughSaveAs)
+{
+    for (const char *examples : {"bin/Scripts", "share/gleanor/Scripts"}) {
+        QTemporaryDir tree;
+        ASSERT_TRUE(QDir(tree.path()).mkpath(QLatin1String(examples)));
+        const QString folder = tree.filePath(QLatin1String(examples));
+        const QString example = folder + QStringLiteral("/harvest.scrx");
+        {
+            QFile out(example);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write("ExtractEMailsToResult\n");
+        }
+        window->setProgramFolder(tree.filePath(QStringLiteral("bin")));
+        const qsizetype asked = dialogs.requests.size();
+
+        dialogs.answers = {example, QString()};
+        trigger("OpenExampleScrips1");
+        EXPECT_EQ(dialogs.requests.last().folder, folder) << examples;
+        EXPECT_EQ(window->scriptBox().lines(), QStringList{"ExtractEMailsToResult"}) << examples;
+        trigger("SaveScript1");  // asks; cancelled
+        EXPECT_EQ(dialogs.kinds.last(), QStringLiteral("save")) << examples;
+        EXPECT_EQ(readFile(example), QByteArray("ExtractEMailsToResult\n")) << examples;
+
+        // Opened through "Open Script" it is still an example.
+        dialogs.answers = {example, QString()};
+        trigger("OpenScript1");
+        trigger("SaveScript1");
+        EXPECT_EQ(dialogs.kinds.last(), QStringLiteral("save")) << examples;
+        EXPECT_EQ(readFile(example), QByteArray("ExtractEMailsToResult\n")) << examples;
+
+        // Saved elsewhere, it is the user's own script.
+        dialogs.answers = {path(QStringLiteral("mine.scrx"))};
+        trigger("SaveAsScript1");
+        window->scriptBox().append(QStringLiteral("Wait \"1\""));
+        trigger("SaveScript1");
+        EXPECT_EQ(dialogs.requests.size(), asked + 5) << examples;
+        EXPECT_TRUE(readFile(path(QStringLiteral("mine.scrx"))).endsWith("Wait \"1\"\r\n")) << examples;
+    }
+    EXPECT_TRUE(messages.errors.isEmpty());
+}
+
+TEST(ExampleScriptsFolder, BesideTheProgramFirstThenTheDataFolderElseBesideTheProgram)
+{
+    const struct {
+        const char *name;
+        QStringList folders;  // made under the tree
+        const char *expected;
+    } cases[] = {
+        {"build folder", {"bin/Scripts"}, "bin/Scripts"},
+        {"installed", {"share/gleanor/Scripts"}, "share/gleanor/Scripts"},
+        {"both", {"bin/Scripts", "share/gleanor/Scripts"}, "bin/Scripts"},
+        {"neither", {"bin"}, "bin/Scripts"},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir tree;
+        for (const QString &f : c.folders)
+            ASSERT_TRUE(QDir(tree.path()).mkpath(f));
+        const QString bin = tree.filePath(QStringLiteral("bin"));
+        EXPECT_EQ(ExampleScripts::folder(bin), tree.filePath(QLatin1String(c.expected))) << c.name;
+    }
+
+    QTemporaryDir tree;
+    for (const char *f : {"bin", "share/gleanor/Scripts/sub", "share/gleanor/Scripts2", "home"})
+        ASSERT_TRUE(QDir(tree.path()).mkpath(QLatin1String(f)));
+    const QString bin = tree.filePath(QStringLiteral("bin"));
+    EXPECT_TRUE(ExampleScripts::contains(bin, tree.filePath("share/gleanor/Scripts/a.scrx")));
+    EXPECT_TRUE(ExampleScripts::contains(bin, tree.filePath("bin/../share/gleanor/Scripts/sub/b.scrx")));
+    EXPECT_FALSE(ExampleScripts::contains(bin, tree.filePath("share/gleanor/Scripts2/a.scrx")));
+    EXPECT_FALSE(ExampleScripts::contains(bin, tree.filePath("home/a.scrx")));
+    EXPECT_FALSE(ExampleScripts::contains(bin, tree.filePath("gone/a.scrx")));
 }
 
 TEST_F(ScriptFiles, CancelChangesNothing)

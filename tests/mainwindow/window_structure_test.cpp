@@ -77,7 +77,11 @@ TEST_F(WindowStructure, CaptionsAndHints)
                    {"BitBtn1", "to follow box"}, {"BitBtn2", "to result box"}};
     for (const auto &b : buttons)
         EXPECT_EQ(child<QAbstractButton>(b.name)->text(), QString::fromUtf8(b.text)) << b.name;
-    EXPECT_EQ(child<QToolButton>("ToolButton1")->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    // The tool buttons' captions are not displayed at all: no tool tips either.
+    for (const char *name : {"ToolButton1", "ToolButton2", "ToolButton3"}) {
+        EXPECT_EQ(child<QToolButton>(name)->toolButtonStyle(), Qt::ToolButtonIconOnly) << name;
+        EXPECT_TRUE(child<QToolButton>(name)->toolTip().isEmpty()) << name;
+    }
     EXPECT_EQ(child<QWidget>("BitBtn12")->toolTip(), QStringLiteral("Add url to script box"));
     EXPECT_EQ(child<QWidget>("BitBtn13")->toolTip(), QStringLiteral("Add url to follow box"));
     for (const char *name : {"ToolButton1", "ToolButton2", "ToolButton3", "BitBtn3", "BitBtn9", "BitBtn12"})

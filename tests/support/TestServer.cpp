@@ -5,16 +5,19 @@
 #include <chrono>
 #include <stdexcept>
 
-TestServer::TestServer() : m_http(std::make_unique<httplib::Server>())
+TestServer::TestServer(const QString &address) : m_http(std::make_unique<httplib::Server>()), m_address(address)
 {
+    // Tests touch this machine only.
+    if (!m_address.startsWith(QLatin1String("127.")))
+        throw std::runtime_error("a test server listens on a loopback address only");
     // More workers than the browser opens connections, so a held response starves nobody.
     m_http->new_task_queue = [] { return new httplib::ThreadPool(16); };
     // Without it Nagle holds each body back until the headers are acknowledged: tens of
     // milliseconds a request.
     m_http->set_tcp_nodelay(true);
-    m_port = m_http->bind_to_any_port("127.0.0.1");
+    m_port = m_http->bind_to_any_port(m_address.toStdString());
     if (m_port <= 0)
-        throw std::runtime_error("the test server found no port on 127.0.0.1");
+        throw std::runtime_error("the test server found no port on " + m_address.toStdString());
 }
 
 TestServer::~TestServer()
@@ -33,7 +36,7 @@ void TestServer::start()
 
 QString TestServer::url(const QString &path) const
 {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+    return QStringLiteral("http://%1:%2%3").arg(m_address).arg(m_port).arg(path);
 }
 
 void TestServer::hold()
