@@ -8,7 +8,8 @@ PACKAGES=(
   qt6-webengine-dev libqt6webenginecore6-bin
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev
-  xvfb xauth wget
+  libgumbo-dev
+  xvfb xauth wget wget2
   fonts-dejavu-core
 )
 

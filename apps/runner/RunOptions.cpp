@@ -6,6 +6,8 @@
 namespace {
 
 const char kUsage[] = "usage: gleanor-run [options] SCRIPT.scrx";
+// More at once would be an attack on the site rather than a crawl of it.
+constexpr int kMaxParallel = 64;
 
 void addOptions(QCommandLineParser &parser)
 {
@@ -28,6 +30,13 @@ void addOptions(QCommandLineParser &parser)
         {QStringLiteral("no-sandbox"),
          QStringLiteral("Turn the Chromium sandbox off; honoured only when running as root.")},
         {QStringLiteral("quiet"), QStringLiteral("No progress on standard error.")},
+        {QStringLiteral("parallel"),
+         QStringLiteral("Lookahead in follow-all blocks: up to K pages requested at once (default 4; 1 = one "
+                        "at a time)."),
+         QStringLiteral("K")},
+        {QStringLiteral("engine"),
+         QStringLiteral("chromium (default: the real browser) or http (no renderer, no JavaScript, much faster)."),
+         QStringLiteral("E")},
     });
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("SCRIPT.scrx"), QStringLiteral("The crawl script to run."));
@@ -86,6 +95,25 @@ ParsedOptions parseRunOptions(const QStringList &args)
         o.pageTimeoutMs = int(std::lround(seconds * 1000));
         if (seconds > 0 && o.pageTimeoutMs == 0)
             o.pageTimeoutMs = 1;
+    }
+    if (parser.isSet(QStringLiteral("parallel"))) {
+        const QString text = parser.value(QStringLiteral("parallel"));
+        bool ok = false;
+        const int k = text.toInt(&ok);
+        if (!ok || k < 1 || k > kMaxParallel)
+            return usageError(QStringLiteral("--parallel wants a whole number of pages from 1 to %1, not \"%2\"")
+                                  .arg(kMaxParallel)
+                                  .arg(text));
+        o.parallel = k;
+    }
+    if (parser.isSet(QStringLiteral("engine"))) {
+        const QString text = parser.value(QStringLiteral("engine"));
+        if (text == u"chromium")
+            o.engine = BrowserEngine::Chromium;
+        else if (text == u"http")
+            o.engine = BrowserEngine::Http;
+        else
+            return usageError(QStringLiteral("--engine wants chromium or http, not \"%1\"").arg(text));
     }
     return parsed;
 }

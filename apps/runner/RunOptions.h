@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+// The browser a run uses: Chromium through Qt WebEngine, or plain HTTP without a renderer.
+enum class BrowserEngine { Chromium, Http };
+
 // The command line of gleanor-run.
 struct RunOptions {
     QString script;            // SCRIPT.scrx
@@ -13,6 +16,8 @@ struct RunOptions {
     QString home = QStringLiteral("about:blank");
     bool noSandbox = false;
     bool quiet = false;
+    BrowserEngine engine = BrowserEngine::Chromium;
+    int parallel = 4;          // pages in flight in follow-all blocks; 1 = one at a time
 };
 
 struct ParsedOptions {

@@ -25,7 +25,8 @@ TEST(RunOptionsTest, EveryOptionReachesItsField)
     const ParsedOptions parsed = parseRunOptions(argv({"--follow", "f.txt", "--result", "r.txt", "--exclude", "e.txt",
                                                        "--only", "o.txt", "--out", "outdir", "--save-script",
                                                        "--page-timeout", "2.5", "--home", "http://127.0.0.1/",
-                                                       "--no-sandbox", "--quiet", "job.scrx"}));
+                                                       "--no-sandbox", "--quiet", "--engine", "http", "--parallel", "12",
+                                                       "job.scrx"}));
     ASSERT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
     const RunOptions &o = parsed.options;
     EXPECT_EQ(o.script, "job.scrx");
@@ -39,6 +40,8 @@ TEST(RunOptionsTest, EveryOptionReachesItsField)
     EXPECT_EQ(o.home, "http://127.0.0.1/");
     EXPECT_TRUE(o.noSandbox);
     EXPECT_TRUE(o.quiet);
+    EXPECT_EQ(o.engine, BrowserEngine::Http);
+    EXPECT_EQ(o.parallel, 12);
 }
 
 TEST(RunOptionsTest, DefaultsWhenOnlyTheScriptIsGiven)
@@ -49,6 +52,8 @@ TEST(RunOptionsTest, DefaultsWhenOnlyTheScriptIsGiven)
     EXPECT_EQ(parsed.options.home, "about:blank");
     EXPECT_TRUE(parsed.options.outDir.isEmpty());
     EXPECT_FALSE(parsed.options.saveScript || parsed.options.noSandbox || parsed.options.quiet);
+    EXPECT_EQ(parsed.options.engine, BrowserEngine::Chromium);
+    EXPECT_EQ(parsed.options.parallel, 4);
 }
 
 TEST(RunOptionsTest, PageTimeoutZeroMeansNone)
@@ -68,6 +73,12 @@ TEST(RunOptionsTest, BadUsageIsReportedWithItsReason)
         {argv({"--page-timeout", "soon", "a.scrx"}), "--page-timeout wants a number of seconds"},
         {argv({"--page-timeout", "-1", "a.scrx"}), "--page-timeout wants a number of seconds"},
         {argv({"a.scrx", "--out"}), "out"},
+        {argv({"--parallel", "0", "a.scrx"}), "--parallel wants a whole number of pages from 1 to 64, not \"0\""},
+        {argv({"--parallel", "2.5", "a.scrx"}), "--parallel wants a whole number"},
+        {argv({"--parallel", "65", "a.scrx"}), "--parallel wants a whole number"},
+        {argv({"--parallel", "many", "a.scrx"}), "--parallel wants a whole number"},
+        {argv({"--engine", "firefox", "a.scrx"}), "--engine wants chromium or http, not \"firefox\""},
+        {argv({"--engine", "HTTP", "a.scrx"}), "--engine wants chromium or http"},
     };
     for (const Case &c : cases) {
         const ParsedOptions parsed = parseRunOptions(c.args);
