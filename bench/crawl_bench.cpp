@@ -4,7 +4,7 @@
 // tree (Chromium's processes included) and where gleanor-run's time per page went.
 // Usage: crawl_bench [PAGES]   (default 1000)
 
-#include "crawl_memory.h"
+#include "crawl_run.h"
 #include "crawl_site.h"
 
 #include <QCoreApplication>
@@ -17,48 +17,6 @@
 #include <cstdio>
 #include <sys/resource.h>
 #include <unistd.h>
-
-namespace {
-
-QStringList fileLines(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-}
-
-struct Measured {
-    bool ok = false;
-    double seconds = 0;
-    QString detail;  // stderr of the run
-};
-
-Measured timeProcess(const QString &program, const QStringList &args, const QProcessEnvironment &env,
-                     TreeMemorySampler **sampler = nullptr)
-{
-    QProcess process;
-    process.setProcessEnvironment(env);
-    QElapsedTimer clock;
-    clock.start();
-    process.start(program, args);
-    Measured m;
-    if (!process.waitForStarted(60000)) {
-        m.detail = process.errorString();
-        return m;
-    }
-    if (sampler)
-        *sampler = new TreeMemorySampler(pid_t(process.processId()));
-    process.waitForFinished(-1);
-    m.seconds = double(clock.nsecsElapsed()) * 1e-9;
-    if (sampler)
-        (*sampler)->stop();
-    m.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    m.detail = QString::fromLocal8Bit(process.readAllStandardError());
-    return m;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -90,8 +48,8 @@ int main(int argc, char **argv)
     }
 
     const QString out = work.filePath("out");
-    TreeMemorySampler *sampler = nullptr;
-    const Measured run = timeProcess(QStringLiteral(GLEANOR_RUN), {"--quiet", "--out", out, script}, env, &sampler);
+    const Measured run = timeProcess(QStringLiteral(GLEANOR_RUN), {"--quiet", "--out", out, script}, env, true);
+    const TreeMemorySampler *sampler = run.memory.get();
     rusage children = {};
     getrusage(RUSAGE_CHILDREN, &children);
     const long servedToBrowser = site.requests();
@@ -116,16 +74,13 @@ int main(int argc, char **argv)
                 sampler->sumOfProcessPeaksKb() / 1024.0, children.ru_maxrss / 1024.0);
     std::printf("goals: >= 50 pages/s: %s; < 500 MB peak (PSS): %s\n", visited / run.seconds >= 50 ? "met" : "MISSED",
                 sampler->peakPssKb() < 500 * 1024 ? "met" : "MISSED");
-    delete sampler;
 
     const QString mirror = work.filePath("wget");
     const long before = site.requests();
     const Measured wget = timeProcess(
         "wget", {"--recursive", "--level=inf", "--no-parent", "--quiet", "--directory-prefix", mirror, site.indexUrl()},
         QProcessEnvironment::systemEnvironment());
-    int fetched = 0;
-    for (QDirIterator it(mirror, {"*.html"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
-        ++fetched;
+    const int fetched = savedPages(mirror);
     std::printf("wget --recursive: %d pages (%ld requests) in %.2f s: %.1f pages/s%s\n", fetched,
                 site.requests() - before, wget.seconds, fetched / wget.seconds,
                 wget.ok ? "" : " (wget reported an error)");

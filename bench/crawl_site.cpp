@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -39,7 +40,7 @@ std::string pageHtml(int n, int pages)
 
 } // namespace
 
-CrawlSite::CrawlSite(int pages) : m_server(std::make_unique<Server>()), m_pages(pages)
+CrawlSite::CrawlSite(int pages, int latencyMs) : m_server(std::make_unique<Server>()), m_pages(pages)
 {
     Server &s = *m_server;
     s.http.new_task_queue = [] { return new httplib::ThreadPool(16); };
@@ -53,8 +54,10 @@ CrawlSite::CrawlSite(int pages) : m_server(std::make_unique<Server>()), m_pages(
         const_cast<httplib::Request &>(request).headers.erase("Accept-Encoding");
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    auto serve = [this](int n, httplib::Response &r) {
+    auto serve = [this, latencyMs](int n, httplib::Response &r) {
         ++m_server->requests;
+        if (latencyMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(latencyMs));
         r.set_content(pageHtml(n, m_pages), "text/html; charset=utf-8");
     };
     s.http.Get("/index.html", [serve](const httplib::Request &, httplib::Response &r) { serve(0, r); });

@@ -8,7 +8,9 @@
 
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
 #include <memory>
+#include <vector>
 
 // The engine's browser without a renderer: pages come over HTTP(S) through QtNetwork (or from
 // file: addresses) and are read by an HTML5 parser; no script runs, nothing but the document is
@@ -35,7 +37,6 @@ public:
 
     const HttpBrowserSettings &settings() const { return m_settings; }
     const BrowserTimings &timings() const { return m_timings; }
-    QNetworkAccessManager &network() { return m_network; }
 
     void Navigate(const QString &url) override;
     int ReadyState() const override { return m_load ? kReadyStateLoading : kReadyStateComplete; }
@@ -73,7 +74,11 @@ private:
     auto timedDocumentCall(Call call);
 
     HttpBrowserSettings m_settings;
-    QNetworkAccessManager m_network;
+    // One manager opens at most six connections to a host; more pages in flight need more of
+    // them. They share the run's cookies.
+    QNetworkCookieJar m_cookies;
+    std::vector<std::unique_ptr<QNetworkAccessManager>> m_networks;
+    size_t m_nextNetwork = 0;
     Lookahead m_lookahead;
 
     std::unique_ptr<PageFetch> m_load;  // the load under way

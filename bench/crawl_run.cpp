@@ -1,0 +1,46 @@
+#include "crawl_run.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+
+Measured timeProcess(const QString &program, const QStringList &args, const QProcessEnvironment &env,
+                     bool sampleMemory)
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, args);
+    Measured m;
+    if (!process.waitForStarted(60000)) {
+        m.detail = process.errorString();
+        return m;
+    }
+    if (sampleMemory)
+        m.memory = std::make_unique<TreeMemorySampler>(pid_t(process.processId()));
+    process.waitForFinished(-1);
+    m.seconds = double(clock.nsecsElapsed()) * 1e-9;
+    if (m.memory)
+        m.memory->stop();
+    m.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    m.detail = QString::fromLocal8Bit(process.readAllStandardError());
+    return m;
+}
+
+QStringList fileLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+int savedPages(const QString &dir)
+{
+    int count = 0;
+    for (QDirIterator it(dir, {"*.html"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
+        ++count;
+    return count;
+}

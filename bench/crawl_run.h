@@ -1,0 +1,26 @@
+#pragma once
+
+#include "crawl_memory.h"
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// One timed run of a crawler process, for the crawl benchmarks.
+struct Measured {
+    bool ok = false;
+    double seconds = 0;
+    QString detail;  // stderr of the run
+    std::unique_ptr<TreeMemorySampler> memory;  // when asked for: the process tree's peaks
+};
+
+// Runs program to its end; with sampleMemory, samples the memory of its process tree meanwhile.
+Measured timeProcess(const QString &program, const QStringList &args, const QProcessEnvironment &env,
+                     bool sampleMemory = false);
+
+// The lines of a text file (empty lines dropped); none when it cannot be read.
+QStringList fileLines(const QString &path);
+
+// The number of *.html files under dir: the pages a mirroring crawler saved.
+int savedPages(const QString &dir);
