@@ -4,10 +4,23 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <sys/resource.h>
+
+namespace {
+
+double childrenCpuSeconds()
+{
+    rusage usage = {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+} // namespace
 
 Measured timeProcess(const QString &program, const QStringList &args, const QProcessEnvironment &env,
                      bool sampleMemory)
 {
+    const double cpuBefore = childrenCpuSeconds();
     QProcess process;
     process.setProcessEnvironment(env);
     QElapsedTimer clock;
@@ -24,6 +37,7 @@ Measured timeProcess(const QString &program, const QStringList &args, const QPro
     m.seconds = double(clock.nsecsElapsed()) * 1e-9;
     if (m.memory)
         m.memory->stop();
+    m.cpuSeconds = childrenCpuSeconds() - cpuBefore;
     m.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     m.detail = QString::fromLocal8Bit(process.readAllStandardError());
     return m;

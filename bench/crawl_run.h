@@ -11,6 +11,7 @@
 struct Measured {
     bool ok = false;
     double seconds = 0;
+    double cpuSeconds = 0;  // user and system time of the process and its children
     QString detail;  // stderr of the run
     std::unique_ptr<TreeMemorySampler> memory;  // when asked for: the process tree's peaks
 };

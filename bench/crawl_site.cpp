@@ -43,7 +43,8 @@ std::string pageHtml(int n, int pages)
 CrawlSite::CrawlSite(int pages, int latencyMs) : m_server(std::make_unique<Server>()), m_pages(pages)
 {
     Server &s = *m_server;
-    s.http.new_task_queue = [] { return new httplib::ThreadPool(16); };
+    // Enough workers that neither crawler waits for one: each open connection holds a worker.
+    s.http.new_task_queue = [] { return new httplib::ThreadPool(64); };
     // Headers and body go out in separate writes: without this, Nagle holds the body back until
     // the client acknowledges the headers, which costs every request tens of milliseconds.
     s.http.set_tcp_nodelay(true);

@@ -7,7 +7,7 @@
 // (/p/N.html), page N linking to its children 10N+1 .. 10N+10, its parent and the index, with
 // two mail links (its own address and a shared one) and some text. n = 1,000 gives four link
 // levels: 1 + 10 + 100 + 889 pages. latencyMs: each answer waits that long first, as a distant
-// server's would (sixteen answers can wait at once).
+// server's would (many answers can wait at once).
 class CrawlSite {
 public:
     explicit CrawlSite(int pages, int latencyMs = 0);
