@@ -48,6 +48,9 @@ CrawlSite::CrawlSite(int pages, int latencyMs) : m_server(std::make_unique<Serve
     // Headers and body go out in separate writes: without this, Nagle holds the body back until
     // the client acknowledges the headers, which costs every request tens of milliseconds.
     s.http.set_tcp_nodelay(true);
+    // A connection serves many requests, as a production server's does (the library's default
+    // closes it after five).
+    s.http.set_keep_alive_max_count(1000);
     // The browser accepts brotli and the server would compress every page with it (some
     // milliseconds each), which wget does not ask for: the comparison is of crawlers, so the
     // pages go out as they are. The request object is the server's own, not a constant.

@@ -22,6 +22,7 @@
 namespace {
 
 constexpr int kLatencyMs = 50;
+constexpr int kTries = 3;  // the machine is shared: the best of three runs is the one least disturbed
 constexpr int kParallel = 16;
 constexpr int kWideParallel = 32;
 
@@ -76,6 +77,7 @@ CrawlFigures runGleanor(const CrawlSite &site, const QString &dir, const QString
 CrawlFigures runMirror(const QString &program, const QStringList &options, const CrawlSite &site, const QString &dir)
 {
     const QString mirror = QDir(dir).filePath(program + QString::number(site.pages()));
+    QDir(mirror).removeRecursively();
     const Measured m = timeProcess(program, options + QStringList{"--directory-prefix", mirror, site.indexUrl()},
                                    QProcessEnvironment::systemEnvironment(), true);
     CrawlFigures f;
@@ -124,6 +126,19 @@ CrawlFigures hintedWalk(const CrawlSite &site, int parallel)
     return f;
 }
 
+// The fastest of kTries runs.
+template <typename Run>
+CrawlFigures bestOf(Run run)
+{
+    CrawlFigures best = run();
+    for (int i = 1; i < kTries; ++i) {
+        const CrawlFigures next = run();
+        if (next.ok && (!best.ok || next.seconds < best.seconds))
+            best = next;
+    }
+    return best;
+}
+
 void printRow(const char *what, const CrawlFigures &f)
 {
     std::printf("  %-56s %6d pages %6.2f s %7.1f pages/s %5.2f ms/page, CPU %5.2f ms/page, peak %5.1f MB%s\n", what,
@@ -153,13 +168,16 @@ int main(int argc, char **argv)
     CrawlFigures localGleanor, localWget, distantGleanor, distantWget2, hinted, largeGleanor;
 
     if (parts.contains("local")) {
-        std::printf("1. locally, 1,000 pages (e-mail harvest; wget mirrors the same site from the same server)\n");
+        std::printf("1. locally, 1,000 pages (e-mail harvest; wget mirrors the same site from the same server; best of %d)\n",
+                kTries);
         CrawlSite local(1000);
-        localGleanor = runGleanor(local, dir, http);
+        localGleanor = bestOf([&] { return runGleanor(local, dir, http); });
         printRow("gleanor-run --engine http --parallel 16", localGleanor);
-        localWget = runMirror("wget", {"--recursive", "--level=inf", "--no-parent", "--quiet"}, local, dir);
+        localWget = bestOf([&] {
+            return runMirror("wget", {"--recursive", "--level=inf", "--no-parent", "--quiet"}, local, dir);
+        });
         printRow("wget --recursive", localWget);
-        printRow("HTTP browser alone, next 16 pages hinted (no commands)", hintedWalk(local, kParallel));
+        printRow("HTTP browser alone, next 16 pages hinted (no commands)", bestOf([&] { return hintedWalk(local, kParallel); }));
     }
 
     if (parts.contains("distant")) {

@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-webengine-dev libqt6webenginecore6-bin
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev
-  libgumbo-dev
+  libgumbo-dev libcurl4-openssl-dev
   xvfb xauth wget wget2
   fonts-dejavu-core
 )

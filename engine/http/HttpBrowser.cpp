@@ -5,23 +5,12 @@
 #include "NavigationKind.h"
 #include "WebAddress.h"
 
-#include <algorithm>
-
-namespace {
-constexpr int kConnectionsPerManager = 6;  // QtNetwork's fixed number for HTTP/1.1
-}
 
 HttpBrowser::HttpBrowser(const HttpBrowserSettings &settings, QObject *parent)
     : Browser(parent),
       m_settings(settings),
       m_lookahead([this](const QUrl &url) { return makeFetch(PageRequest{url}); }, settings.parallel)
 {
-    const int managers = std::max(1, (settings.parallel + kConnectionsPerManager - 1) / kConnectionsPerManager);
-    for (int i = 0; i < managers; ++i) {
-        m_networks.push_back(std::make_unique<QNetworkAccessManager>());
-        m_networks.back()->setCookieJar(&m_cookies);  // the run's cookies, in memory only
-        m_cookies.setParent(nullptr);                 // owned here, shared by all
-    }
 }
 
 HttpBrowser::~HttpBrowser()
@@ -36,8 +25,7 @@ std::unique_ptr<PageFetch> HttpBrowser::makeFetch(const PageRequest &request)
     limits.timeoutMs = m_settings.pageTimeoutMs;
     limits.maxBytes = m_settings.maxDocumentBytes;
     limits.userAgent = m_settings.userAgent;
-    QNetworkAccessManager &network = *m_networks[m_nextNetwork++ % m_networks.size()];
-    return std::make_unique<PageFetch>(network, request, limits);
+    return std::make_unique<PageFetch>(m_session, request, limits);
 }
 
 void HttpBrowser::Navigate(const QString &url)

@@ -6,13 +6,12 @@
 #include "LoadedPage.h"
 #include "Lookahead.h"
 
-#include <QElapsedTimer>
-#include <QNetworkAccessManager>
-#include <QNetworkCookieJar>
-#include <memory>
-#include <vector>
+#include "CurlSession.h"
 
-// The engine's browser without a renderer: pages come over HTTP(S) through QtNetwork (or from
+#include <QElapsedTimer>
+#include <memory>
+
+// The engine's browser without a renderer: pages come over HTTP(S) through libcurl (or from
 // file: addresses) and are read by an HTML5 parser; no script runs, nothing but the document is
 // requested. It behaves towards the engine as the WebEngine browser does:
 //
@@ -74,11 +73,7 @@ private:
     auto timedDocumentCall(Call call);
 
     HttpBrowserSettings m_settings;
-    // One manager opens at most six connections to a host; more pages in flight need more of
-    // them. They share the run's cookies.
-    QNetworkCookieJar m_cookies;
-    std::vector<std::unique_ptr<QNetworkAccessManager>> m_networks;
-    size_t m_nextNetwork = 0;
+    CurlSession m_session;  // before everything that holds a transfer of it
     Lookahead m_lookahead;
 
     std::unique_ptr<PageFetch> m_load;  // the load under way

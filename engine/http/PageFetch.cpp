@@ -3,12 +3,11 @@
 #include "AnswerKind.h"
 #include "WebAddress.h"
 
+#include "CurlSession.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 
 namespace {
 
@@ -32,16 +31,15 @@ QString unreadableKindReason(AnswerKind kind, const QByteArray &contentType)
     return QStringLiteral("not an HTML page (%1)").arg(type);
 }
 
-bool isHttpStatus(const QVariant &status)
+bool startsWithName(const QByteArray &line, const char *name)
 {
-    return status.isValid() && status.toInt() > 0;
+    return line.size() > qsizetype(qstrlen(name)) && qstrnicmp(line.constData(), name, qstrlen(name)) == 0;
 }
 
 } // namespace
 
-PageFetch::PageFetch(QNetworkAccessManager &network, const PageRequest &request, const FetchLimits &limits,
-                     QObject *parent)
-    : QObject(parent), m_network(network), m_request(request), m_hop(request), m_limits(limits)
+PageFetch::PageFetch(CurlSession &session, const PageRequest &request, const FetchLimits &limits, QObject *parent)
+    : QObject(parent), m_session(session), m_request(request), m_limits(limits)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &PageFetch::onTimeout);
@@ -50,11 +48,7 @@ PageFetch::PageFetch(QNetworkAccessManager &network, const PageRequest &request,
 
 PageFetch::~PageFetch()
 {
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-        m_reply->deleteLater();
-    }
+    endTransfer();
 }
 
 void PageFetch::start()
@@ -67,32 +61,44 @@ void PageFetch::start()
         m_timer.start(m_limits.timeoutMs);
 
     const QString scheme = m_request.url.scheme();
-    if (scheme == u"http" || scheme == u"https" || scheme == u"data")
+    if (scheme == u"http" || scheme == u"https")
         startNetwork();
     else if (scheme == u"file")
         readFile();
+    else if (scheme == u"data")
+        readData();
     else if (m_request.url.toString() == u"about:blank")
         finishLater(FetchedPage::Kind::Document);
     else
         finishLater(FetchedPage::Kind::Failed, QStringLiteral("an address this browser cannot load"));
 }
 
-// Redirects are followed here, hop by hop, so that each hop is checked as a browser checks it.
 void PageFetch::startNetwork()
 {
-    QNetworkRequest request(m_hop.url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setRawHeader("User-Agent", m_limits.userAgent);
-    request.setRawHeader("Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
-    if (m_hop.method == "POST") {
-        request.setHeader(QNetworkRequest::ContentTypeHeader, m_hop.contentType);
-        m_reply = m_network.post(request, m_hop.body);
-    } else {
-        m_reply = m_network.get(request);
+    m_handle = m_session.newHandle();
+    const QByteArray address = m_request.url.toString(QUrl::FullyEncoded | QUrl::RemoveFragment).toUtf8();
+    curl_easy_setopt(m_handle, CURLOPT_URL, address.constData());
+    curl_easy_setopt(m_handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    // Redirects hop by hop as a browser takes them: web addresses only, a POST turned into a GET
+    // by 301, 302 and 303.
+    curl_easy_setopt(m_handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(m_handle, CURLOPT_MAXREDIRS, long(kMaxRedirects));
+    curl_easy_setopt(m_handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(m_handle, CURLOPT_ACCEPT_ENCODING, "");  // every packing curl can undo
+    curl_easy_setopt(m_handle, CURLOPT_USERAGENT, m_limits.userAgent.constData());
+    curl_easy_setopt(m_handle, CURLOPT_ERRORBUFFER, m_error);
+    curl_easy_setopt(m_handle, CURLOPT_HEADERFUNCTION, &PageFetch::onHeader);
+    curl_easy_setopt(m_handle, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(m_handle, CURLOPT_WRITEFUNCTION, &PageFetch::onBody);
+    curl_easy_setopt(m_handle, CURLOPT_WRITEDATA, this);
+    m_headers = curl_slist_append(m_headers, "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
+    if (m_request.method == "POST") {
+        m_headers = curl_slist_append(m_headers, ("Content-Type: " + m_request.contentType).constData());
+        curl_easy_setopt(m_handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_request.body.size()));
+        curl_easy_setopt(m_handle, CURLOPT_COPYPOSTFIELDS, m_request.body.constData());
     }
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, &PageFetch::onMetaData);
-    connect(m_reply, &QNetworkReply::readyRead, this, &PageFetch::onReadyRead);
-    connect(m_reply, &QNetworkReply::finished, this, &PageFetch::onFinished);
+    curl_easy_setopt(m_handle, CURLOPT_HTTPHEADER, m_headers);
+    m_session.add(m_handle, [this](CURLcode result) { onTransferDone(result); });
 }
 
 void PageFetch::readFile()
@@ -117,105 +123,124 @@ void PageFetch::readFile()
     finishLater(FetchedPage::Kind::Document);
 }
 
-bool PageFetch::followRedirect()
+// data:[<type>][;base64],<data>
+void PageFetch::readData()
 {
-    const int code = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QVariant location = m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
-    if (!(code == 301 || code == 302 || code == 303 || code == 307 || code == 308) || !location.isValid())
-        return false;
-    QUrl target = WebAddress::resolve(m_reply->url(), location.toUrl().toString(QUrl::FullyEncoded));
-    if (!target.isValid())
-        return false;
-    if (!target.hasFragment() && m_hop.url.hasFragment())
-        target.setFragment(m_hop.url.fragment(QUrl::FullyEncoded), QUrl::TolerantMode);
-    m_result.url = target;
-    const QString scheme = target.scheme();
-    if (scheme != u"http" && scheme != u"https") {
-        // A web page may not send the browser into this machine's files, nor anywhere but the web.
-        finish(FetchedPage::Kind::Failed,
-               QStringLiteral("redirected to an address that is not a web page (%1)").arg(WebAddress::text(target)));
-        return true;
+    const QByteArray text = m_request.url.toString(QUrl::FullyEncoded | QUrl::RemoveFragment).toLatin1().mid(5);
+    const qsizetype comma = text.indexOf(',');
+    if (comma < 0)
+        return finishLater(FetchedPage::Kind::Failed, QStringLiteral("a data: address without data"));
+    QByteArray type = text.left(comma);
+    const bool base64 = type.toLower().endsWith(";base64");
+    if (base64)
+        type.chop(7);
+    m_result.contentType = type.isEmpty() ? QByteArrayLiteral("text/plain;charset=US-ASCII") : QByteArray::fromPercentEncoding(type);
+    const AnswerKind kind = answerKind(m_result.contentType);
+    if (kind != AnswerKind::Html) {
+        return finishLater(kind == AnswerKind::Download ? FetchedPage::Kind::Download : FetchedPage::Kind::NotHtml,
+                           unreadableKindReason(kind, m_result.contentType));
     }
-    if (++m_redirects > kMaxRedirects) {
-        finish(FetchedPage::Kind::Failed, QStringLiteral("too many redirects (more than %1)").arg(kMaxRedirects));
-        return true;
-    }
-    // A 303, and a 301 or 302 after a POST, go on as a GET without the body; 307 and 308 repeat the request.
-    if (code == 303 || ((code == 301 || code == 302) && m_hop.method == "POST")) {
-        m_hop.method = "GET";
-        m_hop.body.clear();
-        m_hop.contentType.clear();
-    }
-    m_hop.url = target;
-    QNetworkReply *old = m_reply;
-    m_reply = nullptr;
-    old->disconnect(this);
-    old->deleteLater();
-    m_result.body.clear();
-    m_result.contentType.clear();
-    startNetwork();
-    return true;
+    const QByteArray data = QByteArray::fromPercentEncoding(text.mid(comma + 1));
+    m_result.body = base64 ? QByteArray::fromBase64(data) : data;
+    finishLater(FetchedPage::Kind::Document);
 }
 
-void PageFetch::onMetaData()
+size_t PageFetch::onHeader(char *data, size_t size, size_t count, void *fetch)
 {
-    if (m_done || !m_reply)
-        return;
-    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const int code = status.toInt();
-    if (code >= 300 && code < 400 && m_reply->hasRawHeader("Location"))
-        return;  // a hop of a redirect: its answer is not the page
-    m_result.url = m_reply->url();
-    m_result.contentType = m_reply->rawHeader("Content-Type");
-    if (m_result.contentType.isEmpty())
-        m_result.contentType = m_reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && length.toLongLong() > m_limits.maxBytes)
-        return finish(FetchedPage::Kind::Failed, tooLarge(m_limits.maxBytes));
-    const AnswerKind kind = answerKind(m_result.contentType, m_reply->rawHeader("Content-Disposition"));
+    auto *self = static_cast<PageFetch *>(fetch);
+    const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
+    if (line.isEmpty())
+        return self->headersEnded() ? size * count : 0;
+    if (line.startsWith("HTTP/")) {
+        // The status line of the next answer (after a redirect, or a 100 Continue).
+        self->m_result.contentType.clear();
+        self->m_contentDisposition.clear();
+    } else if (startsWithName(line, "content-type:")) {
+        self->m_result.contentType = line.mid(13).trimmed();
+    } else if (startsWithName(line, "content-disposition:")) {
+        self->m_contentDisposition = line.mid(20).trimmed();
+    }
+    return size * count;
+}
+
+// An answer's headers are complete: a hop of a redirect goes on, a page is read, anything
+// else ends the transfer here with its reason (false).
+bool PageFetch::headersEnded()
+{
+    long code = 0;
+    curl_easy_getinfo(m_handle, CURLINFO_RESPONSE_CODE, &code);
+    if (code < 200)
+        return true;  // an interim answer: the real one follows
+    char *location = nullptr;
+    curl_easy_getinfo(m_handle, CURLINFO_REDIRECT_URL, &location);
+    if (code >= 300 && code < 400 && location)
+        return true;
+    curl_off_t length = -1;
+    curl_easy_getinfo(m_handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    auto stop = [this](FetchedPage::Kind kind, const QString &reason) {
+        m_stopped = true;
+        m_result.kind = kind;
+        m_result.reason = reason;
+        return false;
+    };
+    if (length > m_limits.maxBytes)
+        return stop(FetchedPage::Kind::Failed, tooLarge(m_limits.maxBytes));
+    const AnswerKind kind = answerKind(m_result.contentType, m_contentDisposition);
     if (kind == AnswerKind::Html)
-        return;
+        return true;
     // Its body is of no use: the request ends here.
-    finish(kind == AnswerKind::Download ? FetchedPage::Kind::Download : FetchedPage::Kind::NotHtml,
-           unreadableKindReason(kind, m_result.contentType));
+    return stop(kind == AnswerKind::Download ? FetchedPage::Kind::Download : FetchedPage::Kind::NotHtml,
+                unreadableKindReason(kind, m_result.contentType));
 }
 
-void PageFetch::onReadyRead()
+size_t PageFetch::onBody(char *data, size_t size, size_t count, void *fetch)
 {
-    if (m_done || !m_reply)
-        return;
-    m_result.body += m_reply->readAll();
-    if (m_result.body.size() > m_limits.maxBytes)
-        finish(FetchedPage::Kind::Failed, tooLarge(m_limits.maxBytes));
+    auto *self = static_cast<PageFetch *>(fetch);
+    self->m_result.body.append(data, qsizetype(size * count));
+    if (self->m_result.body.size() <= self->m_limits.maxBytes)
+        return size * count;
+    self->m_stopped = true;
+    self->m_result.kind = FetchedPage::Kind::Failed;
+    self->m_result.reason = tooLarge(self->m_limits.maxBytes);
+    return 0;
 }
 
-void PageFetch::onFinished()
+void PageFetch::onTransferDone(CURLcode result)
 {
-    if (m_done || !m_reply)
-        return;
-    if (followRedirect())
-        return;
-    onReadyRead();
-    if (m_done)
-        return;
-    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const int code = status.toInt();
-    if (isHttpStatus(status) && code < 200) {
-        m_result.url = m_reply->url();
-        return finish(FetchedPage::Kind::Failed, QStringLiteral("the server sent no page"));
+    char *effective = nullptr;
+    curl_easy_getinfo(m_handle, CURLINFO_EFFECTIVE_URL, &effective);
+    if (effective) {
+        QUrl url(QString::fromUtf8(effective), QUrl::TolerantMode);
+        if (!url.hasFragment() && m_request.url.hasFragment())
+            url.setFragment(m_request.url.fragment(QUrl::FullyEncoded), QUrl::TolerantMode);
+        m_result.url = url;
     }
-    if (m_reply->error() != QNetworkReply::NoError && (!isHttpStatus(status) || code < 400)) {
-        m_result.url = m_reply->url();
-        return finish(FetchedPage::Kind::Failed, m_reply->errorString());
+    if (m_stopped)
+        return finish(m_result.kind, m_result.reason);
+    long code = 0;
+    curl_easy_getinfo(m_handle, CURLINFO_RESPONSE_CODE, &code);
+    switch (result) {
+    case CURLE_OK:
+        if (code >= 400 && m_result.body.isEmpty())
+            return finish(FetchedPage::Kind::Failed, QStringLiteral("the server answered %1 without a page").arg(code));
+        return finish(FetchedPage::Kind::Document);
+    case CURLE_TOO_MANY_REDIRECTS:
+        return finish(FetchedPage::Kind::Failed, QStringLiteral("too many redirects (more than %1)").arg(kMaxRedirects));
+    case CURLE_UNSUPPORTED_PROTOCOL: {
+        // A web page may not send the browser into this machine's files, nor anywhere but the web.
+        char *target = nullptr;
+        curl_easy_getinfo(m_handle, CURLINFO_REDIRECT_URL, &target);
+        if (target)
+            m_result.url = QUrl(QString::fromUtf8(target), QUrl::TolerantMode);
+        return finish(FetchedPage::Kind::Failed, QStringLiteral("redirected to an address that is not a web page (%1)")
+                                                     .arg(WebAddress::text(m_result.url)));
     }
-    if (code >= 400 && m_result.body.isEmpty()) {
-        const QString phrase = m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    case CURLE_FILESIZE_EXCEEDED:
+        return finish(FetchedPage::Kind::Failed, tooLarge(m_limits.maxBytes));
+    default:
         return finish(FetchedPage::Kind::Failed,
-                      QStringLiteral("the server answered %1 %2 without a page").arg(code).arg(phrase).simplified());
+                      QString::fromUtf8(m_error[0] ? m_error : curl_easy_strerror(result)));
     }
-    onMetaData();  // an answer without headers of its own (data:) is classified now
-    if (!m_done)
-        finish(FetchedPage::Kind::Document);
 }
 
 void PageFetch::onTimeout()
@@ -225,24 +250,29 @@ void PageFetch::onTimeout()
            QStringLiteral("no answer within %1 seconds").arg(double(m_limits.timeoutMs) / 1000.0));
 }
 
+void PageFetch::endTransfer()
+{
+    if (m_handle) {
+        m_session.remove(m_handle);
+        m_handle = nullptr;
+    }
+    if (m_headers) {
+        curl_slist_free_all(m_headers);
+        m_headers = nullptr;
+    }
+}
+
 void PageFetch::finish(FetchedPage::Kind kind, const QString &reason)
 {
     if (m_done)
         return;
     m_done = true;
     m_timer.stop();
+    endTransfer();
     m_result.kind = kind;
     m_result.reason = reason;
     if (kind != FetchedPage::Kind::Document)
         m_result.body.clear();
-    if (m_reply) {
-        QNetworkReply *reply = m_reply;
-        m_reply = nullptr;
-        reply->disconnect(this);
-        if (reply->isRunning())
-            reply->abort();
-        reply->deleteLater();
-    }
     emit done();
 }
 

@@ -4,11 +4,10 @@
 
 #include <QElapsedTimer>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
+#include <curl/curl.h>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class CurlSession;
 
 // What one request brought back.
 struct FetchedPage {
@@ -31,15 +30,14 @@ struct FetchLimits {
     QByteArray userAgent;
 };
 
-// One page request: http(s) and data: through the network manager (redirects followed up to
-// 20 hops, web addresses only; cookies and gzip by the manager), file: from the disk,
-// about:blank as an empty document. An answer that is no HTML document is classified from its
-// headers and its body left unread. done() comes from the event loop, never from start().
+// One page request: http(s) through libcurl (redirects followed up to 20 hops, web addresses
+// only; the session's cookies; gzip, deflate, brotli and zstd unpacked), data: and file: read
+// here, about:blank as an empty document. An answer that is no HTML document is classified from
+// its headers and its body left unread. done() comes from the event loop, never from start().
 class PageFetch : public QObject {
     Q_OBJECT
 public:
-    PageFetch(QNetworkAccessManager &network, const PageRequest &request, const FetchLimits &limits,
-              QObject *parent = nullptr);
+    PageFetch(CurlSession &session, const PageRequest &request, const FetchLimits &limits, QObject *parent = nullptr);
     ~PageFetch() override;
 
     void start();
@@ -57,20 +55,24 @@ signals:
 private:
     void startNetwork();
     void readFile();
-    bool followRedirect();
-    void onMetaData();
-    void onReadyRead();
-    void onFinished();
+    void readData();
+    static size_t onHeader(char *data, size_t size, size_t count, void *fetch);
+    static size_t onBody(char *data, size_t size, size_t count, void *fetch);
+    bool headersEnded();
+    void onTransferDone(CURLcode result);
     void onTimeout();
+    void endTransfer();
     void finish(FetchedPage::Kind kind, const QString &reason = QString());
     void finishLater(FetchedPage::Kind kind, const QString &reason = QString());
 
-    QNetworkAccessManager &m_network;
+    CurlSession &m_session;
     PageRequest m_request;
-    PageRequest m_hop;  // the request of the current hop
-    int m_redirects = 0;
     FetchLimits m_limits;
-    QPointer<QNetworkReply> m_reply;
+    CURL *m_handle = nullptr;
+    curl_slist *m_headers = nullptr;
+    char m_error[CURL_ERROR_SIZE] = {};
+    QByteArray m_contentDisposition;  // of the answer whose headers are being read
+    bool m_stopped = false;           // the transfer was ended here: m_result says why
     QTimer m_timer;
     QElapsedTimer m_clock;
     bool m_started = false;

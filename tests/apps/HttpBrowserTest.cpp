@@ -126,7 +126,7 @@ TEST_F(HttpBrowserTest, PagesThatCannotBeReadCompleteWithoutADocumentAndSayWhy)
         QString completes;  // the address DocumentComplete reports
         const char *reason;
     } cases[] = {
-        {refused, refused, "refused"},
+        {refused, refused, "connect"},
         {url("/loop"), url("/loop"), "redirect"},
         {url("/to-file"), QStringLiteral("file:///etc/passwd"), "not a web page"},
         {url("/plain.txt"), url("/plain.txt"), "not an HTML page (text/plain)"},

@@ -20,7 +20,7 @@ set_tests_properties(webengine_browser_tests PROPERTIES TIMEOUT 600)
 
 # The HTTP browser: no Chromium, so one process per binary is cheap as well.
 add_executable(http_browser_tests ${CMAKE_CURRENT_LIST_DIR}/CoreTestMain.cpp ${CMAKE_CURRENT_LIST_DIR}/HttpBrowserTest.cpp)
-target_link_libraries(http_browser_tests PRIVATE gleanor_http gleanor_testsite Qt6::Test GTest::gtest)
+target_link_libraries(http_browser_tests PRIVATE gleanor_http gleanor_testsite Qt6::Network Qt6::Test GTest::gtest)
 gtest_discover_tests(http_browser_tests TEST_PREFIX "http-browser." DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
 
 # Each case starts its own server and runs gleanor-run as a child process.
