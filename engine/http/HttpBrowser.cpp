@@ -3,6 +3,7 @@
 #include "EngineError.h"
 #include "FormErrors.h"
 #include "NavigationKind.h"
+#include "NestingGuard.h"
 #include "WebAddress.h"
 
 
@@ -87,8 +88,9 @@ void HttpBrowser::deliver(quint64 serial)
 {
     if (serial != m_loadSerial || !m_load || !m_load->isDone())
         return;
-    const std::unique_ptr<PageFetch> fetch = std::move(m_load);
+    PageFetch *fetch = m_load.release();
     fetch->disconnect(this);
+    fetch->deleteLater();  // this may run inside its own done() signal
     m_lookahead.setForegroundRunning(false);
     FetchedPage fetched = fetch->takeResult();
     const qint64 ns = m_loadClock.nsecsElapsed();
@@ -96,7 +98,7 @@ void HttpBrowser::deliver(quint64 serial)
     m_timings.loadNs += ns;
 
     const QString url = WebAddress::text(fetched.url);
-    const QString reason = fetched.reason;
+    QString reason = fetched.reason;
     m_loadedAny = true;
     if (fetched.kind == FetchedPage::Kind::Download) {
         bool cancel = false;
@@ -113,6 +115,10 @@ void HttpBrowser::deliver(quint64 serial)
         m_timings.toCommitNs += ns;  // the document is there once the whole answer is
     }
     m_page = LoadedPage(std::move(fetched));
+    if (m_pageReadable && NestingGuard::tooDeeplyNested(m_page.text())) {
+        m_pageReadable = false;  // parsing it would stall the crawl for minutes
+        reason = QStringLiteral("nested too deeply to be read");
+    }
     if (m_loadStep == HistoryStep::Move && m_loadHistoryIndex >= 0 && m_loadHistoryIndex < m_history.size()) {
         m_historyIndex = m_loadHistoryIndex;
         m_history[m_historyIndex] = m_page.url();

@@ -133,6 +133,7 @@ TEST_F(HttpBrowserTest, PagesThatCannotBeReadCompleteWithoutADocumentAndSayWhy)
         {url("/data.json"), url("/data.json"), "not an HTML page (application/json)"},
         {url("/pixel.png"), url("/pixel.png"), "not an HTML page (image/png)"},
         {url("/missing-empty"), url("/missing-empty"), "404"},
+        {url("/nested.html"), url("/nested.html"), "nested too deeply"},
     };
     for (const Case &c : cases) {
         makeBrowser();

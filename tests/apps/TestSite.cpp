@@ -321,6 +321,12 @@ void TestSite::addHttpEngineRoutes()
         r.status = 404;
         html(r, page("<a href=\"/after.html\">try this</a> missing-marker"));
     });
+    http.Get("/nested.html", [](const httplib::Request &, httplib::Response &r) {
+        std::string body;
+        for (int i = 0; i < 100000; ++i)
+            body += "<div>";
+        r.set_content(body + "<a href=\"/after.html\">deep</a>", "text/html");
+    });
     http.Get("/missing-empty", [](const httplib::Request &, httplib::Response &r) { r.status = 404; });
 
     // Latency that lets several requests overlap; the server counts how many did.

@@ -34,7 +34,7 @@
 //   /base.html           <a> and <area> links under a <base href>
 //   /postform.html       a POST form (text "who", select "size", buttons "send"/"other") to /echo, which shows
 //                        what it got
-//   /big.html            a page of 3 MB
+//   /big.html            a page of 3 MB;  /nested.html  100,000 elements nested in each other
 //   /missing-page.html   404 with a page;  /missing-empty  404 without one
 //   /slow/N.html         answers after 100 ms; maxConcurrentSlow() tells how many were ever in flight at once
 class TestSite {
