@@ -141,8 +141,12 @@ CrawlFigures bestOf(Run run)
 
 void printRow(const char *what, const CrawlFigures &f)
 {
-    std::printf("  %-56s %6d pages %6.2f s %7.1f pages/s %5.2f ms/page, CPU %5.2f ms/page, peak %5.1f MB%s\n", what,
-                f.pages, f.seconds, f.rate(), f.msPerPage(), f.pages ? f.cpuSeconds * 1000 / f.pages : 0.0, f.peakMb,
+    // CPU and memory are those of a separate process; the browser driven in here has none of its own.
+    const QString cpu = f.cpuSeconds > 0 ? QString::asprintf("%5.2f ms/page", f.cpuSeconds * 1000 / f.pages)
+                                         : QStringLiteral("    -        ");
+    const QString peak = f.peakMb > 0 ? QString::asprintf("%5.1f MB", f.peakMb) : QStringLiteral("   -    ");
+    std::printf("  %-56s %6d pages %6.2f s %7.1f pages/s %5.2f ms/page, CPU %s, peak %s%s\n", what, f.pages,
+                f.seconds, f.rate(), f.msPerPage(), cpu.toLatin1().constData(), peak.toLatin1().constData(),
                 f.ok ? "" : "  (FAILED)");
 }
 

@@ -6,7 +6,6 @@
 #include "NestingGuard.h"
 #include "WebAddress.h"
 
-
 HttpBrowser::HttpBrowser(const HttpBrowserSettings &settings, QObject *parent)
     : Browser(parent),
       m_settings(settings),
