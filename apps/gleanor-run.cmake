@@ -1,14 +1,15 @@
-# gleanor-run: a crawl script run with the WebEngine browser and no window.
+# gleanor-run: a crawl script run with the WebEngine browser or the HTTP browser, and no window.
 add_library(gleanor_runner STATIC
   ${CMAKE_CURRENT_LIST_DIR}/runner/RunOptions.h ${CMAKE_CURRENT_LIST_DIR}/runner/RunOptions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/runner/RunBoxes.h ${CMAKE_CURRENT_LIST_DIR}/runner/RunBoxes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/runner/StopSignals.h ${CMAKE_CURRENT_LIST_DIR}/runner/StopSignals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/runner/Progress.h ${CMAKE_CURRENT_LIST_DIR}/runner/Progress.cpp
   ${CMAKE_CURRENT_LIST_DIR}/runner/HeadlessRun.h ${CMAKE_CURRENT_LIST_DIR}/runner/HeadlessRun.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/runner/BrowserChoice.h ${CMAKE_CURRENT_LIST_DIR}/runner/BrowserChoice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/runner/QuietMessages.h ${CMAKE_CURRENT_LIST_DIR}/runner/QuietMessages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/runner/Shard.h ${CMAKE_CURRENT_LIST_DIR}/runner/Shard.cpp)
 target_include_directories(gleanor_runner PUBLIC ${CMAKE_CURRENT_LIST_DIR}/runner)
-target_link_libraries(gleanor_runner PUBLIC gleanor_webengine gleanor_engine Qt6::Gui)
+target_link_libraries(gleanor_runner PUBLIC gleanor_webengine gleanor_http gleanor_engine Qt6::Gui)
 
 add_executable(gleanor-run ${CMAKE_CURRENT_LIST_DIR}/gleanor-run.cpp)
 target_link_libraries(gleanor-run PRIVATE gleanor_runner)

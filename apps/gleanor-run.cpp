@@ -1,4 +1,5 @@
-// gleanor-run: runs a crawl script with the real browser and no window (cron, scripts, CI).
+// gleanor-run: runs a crawl script with the real browser, or the HTTP one, and no window (cron,
+// scripts, CI).
 
 #include "EngineError.h"
 #include "HeadlessRun.h"
@@ -72,6 +73,14 @@ int main(int argc, char **argv)
             printLine(stderr, shard + QStringLiteral("%1 of the follow box's %2 lines kept").arg(kept).arg(before));
     }
 
+    installQuietMessages();
+    if (options.engine == BrowserEngine::Http) {
+        // No renderer: Chromium is never started, and a core application is all the run needs.
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("gleanor-run"));
+        return runHeadless(options, boxes);
+    }
+
     const WebEngineStartup::SandboxDecision sandbox = WebEngineStartup::applySandboxPolicy(options.noSandbox);
     if (!sandbox.error.isEmpty()) {
         printLine(stderr, QStringLiteral("error: ") + sandbox.error);
@@ -86,7 +95,6 @@ int main(int argc, char **argv)
     // The page is never shown, so Chromium would treat its renderer as a background tab and
     // lower its priority; here the crawl is the foreground work.
     WebEngineStartup::setDefaultChromiumFlags(QStringLiteral("--disable-renderer-backgrounding"));
-    installQuietMessages();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("gleanor-run"));

@@ -5,16 +5,21 @@ find_package(PkgConfig REQUIRED)
 if(NOT TARGET PkgConfig::CPPHTTPLIB)
   pkg_check_modules(CPPHTTPLIB REQUIRED IMPORTED_TARGET GLOBAL cpp-httplib)
 endif()
-add_library(crawl_bench_support STATIC
+
+# The generated site, the memory sampler and the timed runs, shared by the crawl benchmarks.
+add_library(gleanor_crawl_support STATIC
   ${CMAKE_CURRENT_LIST_DIR}/crawl_site.h ${CMAKE_CURRENT_LIST_DIR}/crawl_site.cpp
   ${CMAKE_CURRENT_LIST_DIR}/crawl_memory.h ${CMAKE_CURRENT_LIST_DIR}/crawl_memory.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/bench_process.h ${CMAKE_CURRENT_LIST_DIR}/bench_process.cpp)
-target_include_directories(crawl_bench_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(crawl_bench_support PUBLIC Qt6::Core PkgConfig::CPPHTTPLIB)
+  ${CMAKE_CURRENT_LIST_DIR}/crawl_run.h ${CMAKE_CURRENT_LIST_DIR}/crawl_run.cpp)
+target_include_directories(gleanor_crawl_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(gleanor_crawl_support PUBLIC Qt6::Core PRIVATE PkgConfig::CPPHTTPLIB)
 
-foreach(bench crawl_bench filter_bench)
-  add_executable(${bench} ${CMAKE_CURRENT_LIST_DIR}/${bench}.cpp)
-  target_link_libraries(${bench} PRIVATE crawl_bench_support)
-  target_compile_definitions(${bench} PRIVATE GLEANOR_RUN="$<TARGET_FILE:gleanor-run>")
-  add_dependencies(${bench} gleanor-run)
-endforeach()
+add_executable(crawl_bench ${CMAKE_CURRENT_LIST_DIR}/crawl_bench.cpp)
+target_link_libraries(crawl_bench PRIVATE gleanor_crawl_support)
+target_compile_definitions(crawl_bench PRIVATE GLEANOR_RUN="$<TARGET_FILE:gleanor-run>")
+add_dependencies(crawl_bench gleanor-run)
+
+add_executable(filter_bench ${CMAKE_CURRENT_LIST_DIR}/filter_bench.cpp)
+target_link_libraries(filter_bench PRIVATE gleanor_crawl_support)
+target_compile_definitions(filter_bench PRIVATE GLEANOR_RUN="$<TARGET_FILE:gleanor-run>")
+add_dependencies(filter_bench gleanor-run)

@@ -4,8 +4,7 @@
 // tree (Chromium's processes included) and where gleanor-run's time per page went.
 // Usage: crawl_bench [PAGES]   (default 1000)
 
-#include "bench_process.h"
-#include "crawl_memory.h"
+#include "crawl_run.h"
 #include "crawl_site.h"
 
 #include <QCoreApplication>
@@ -44,8 +43,8 @@ int main(int argc, char **argv)
     env.insert("GLEANOR_TIMING", "1");
 
     const QString out = work.filePath("out");
-    TreeMemorySampler *sampler = nullptr;
-    const Measured run = timeProcess(QStringLiteral(GLEANOR_RUN), {"--quiet", "--out", out, script}, env, &sampler);
+    const Measured run = timeProcess(QStringLiteral(GLEANOR_RUN), {"--quiet", "--out", out, script}, env, true);
+    const TreeMemorySampler *sampler = run.memory.get();
     rusage children = {};
     getrusage(RUSAGE_CHILDREN, &children);
     const long servedToBrowser = site.requests();
@@ -70,16 +69,13 @@ int main(int argc, char **argv)
                 sampler->sumOfProcessPeaksKb() / 1024.0, children.ru_maxrss / 1024.0);
     std::printf("goals: >= 50 pages/s: %s; < 500 MB peak (PSS): %s\n", visited / run.seconds >= 50 ? "met" : "MISSED",
                 sampler->peakPssKb() < 500 * 1024 ? "met" : "MISSED");
-    delete sampler;
 
     const QString mirror = work.filePath("wget");
     const long before = site.requests();
     const Measured wget = timeProcess(
         "wget", {"--recursive", "--level=inf", "--no-parent", "--quiet", "--directory-prefix", mirror, site.indexUrl()},
         QProcessEnvironment::systemEnvironment());
-    int fetched = 0;
-    for (QDirIterator it(mirror, {"*.html"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
-        ++fetched;
+    const int fetched = savedPages(mirror);
     std::printf("wget --recursive: %d pages (%ld requests) in %.2f s: %.1f pages/s%s\n", fetched,
                 site.requests() - before, wget.seconds, fetched / wget.seconds,
                 wget.ok ? "" : " (wget reported an error)");

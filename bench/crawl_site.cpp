@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -42,13 +43,17 @@ std::string pageHtml(int n, int pages, bool outsideLinks)
 
 } // namespace
 
-CrawlSite::CrawlSite(int pages) : m_server(std::make_unique<Server>()), m_pages(pages)
+CrawlSite::CrawlSite(int pages, int latencyMs) : m_server(std::make_unique<Server>()), m_pages(pages)
 {
     Server &s = *m_server;
-    s.http.new_task_queue = [] { return new httplib::ThreadPool(16); };
+    // Enough workers that neither crawler waits for one: each open connection holds a worker.
+    s.http.new_task_queue = [] { return new httplib::ThreadPool(64); };
     // Headers and body go out in separate writes: without this, Nagle holds the body back until
     // the client acknowledges the headers, which costs every request tens of milliseconds.
     s.http.set_tcp_nodelay(true);
+    // A connection serves many requests, as a production server's does (the library's default
+    // closes it after five).
+    s.http.set_keep_alive_max_count(1000);
     // The browser accepts brotli and the server would compress every page with it (some
     // milliseconds each), which wget does not ask for: the comparison is of crawlers, so the
     // pages go out as they are. The request object is the server's own, not a constant.
@@ -56,8 +61,10 @@ CrawlSite::CrawlSite(int pages) : m_server(std::make_unique<Server>()), m_pages(
         const_cast<httplib::Request &>(request).headers.erase("Accept-Encoding");
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    auto serve = [this](int n, httplib::Response &r) {
+    auto serve = [this, latencyMs](int n, httplib::Response &r) {
         ++m_server->requests;
+        if (latencyMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(latencyMs));
         r.set_content(pageHtml(n, m_pages, m_outsideLinks), "text/html; charset=utf-8");
     };
     s.http.Get("/index.html", [serve](const httplib::Request &, httplib::Response &r) { serve(0, r); });

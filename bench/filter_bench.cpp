@@ -4,8 +4,7 @@
 // Both should visit every page once and take about the same time.
 // Usage: filter_bench [PAGES]   (default 1000)
 
-#include "bench_process.h"
-#include "crawl_memory.h"
+#include "crawl_run.h"
 #include "crawl_site.h"
 
 #include <QCoreApplication>
@@ -25,12 +24,12 @@ bool writeFile(const QString &path, const QStringList &lines)
     return true;
 }
 
-void report(const char *what, const Measured &run, const QString &out, TreeMemorySampler *sampler)
+void report(const char *what, const Measured &run, const QString &out)
 {
     const int visits = int(fileLines(QDir(out).filePath("history.txt")).size());
     const int results = int(fileLines(QDir(out).filePath("result.txt")).size());
     std::printf("%s: %d history lines, %d result lines in %.2f s, peak memory (PSS) %.0f MB%s\n", what, visits,
-                results, run.seconds, sampler->peakPssKb() / 1024.0, run.ok ? "" : " (FAILED)");
+                results, run.seconds, run.memory ? run.memory->peakPssKb() / 1024.0 : 0.0, run.ok ? "" : " (FAILED)");
     if (!run.ok)
         std::printf("%s\n", run.detail.toLocal8Bit().constData());
 }
@@ -64,16 +63,13 @@ int main(int argc, char **argv)
 
     std::printf("a generated %d-page site on 127.0.0.1 whose pages also link to another host and to fragments\n",
                 pages);
-    TreeMemorySampler *sampler = nullptr;
     const QString outFiltered = work.filePath("out-filtered");
-    const Measured a = timeProcess(QStringLiteral(GLEANOR_RUN), {"--quiet", "--out", outFiltered, filtered}, env, &sampler);
-    report("only-in + exclude, depth 50", a, outFiltered, sampler);
-    delete sampler;
+    const Measured a = timeProcess(QStringLiteral(GLEANOR_RUN), {"--quiet", "--out", outFiltered, filtered}, env, true);
+    report("only-in + exclude, depth 50", a, outFiltered);
     const QString outListed = work.filePath("out-listed");
     const Measured b =
-        timeProcess(QStringLiteral(GLEANOR_RUN), {"--quiet", "--follow", follow, "--out", outListed, listed}, env, &sampler);
-    report("the pages listed, depth -1  ", b, outListed, sampler);
-    delete sampler;
+        timeProcess(QStringLiteral(GLEANOR_RUN), {"--quiet", "--follow", follow, "--out", outListed, listed}, env, true);
+    report("the pages listed, depth -1  ", b, outListed);
     if (a.ok && b.ok)
         std::printf("filtered / listed time: %.2f\n", a.seconds / b.seconds);
     return a.ok && b.ok ? 0 : 1;

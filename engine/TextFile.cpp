@@ -19,7 +19,9 @@ const char16_t kCp1252High[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-QString decodeCp1252(const QByteArray &bytes)
+} // namespace
+
+QString decodeWindows1252(const QByteArray &bytes)
 {
     QString out(bytes.size(), Qt::Uninitialized);
     QChar *p = out.data();
@@ -29,6 +31,8 @@ QString decodeCp1252(const QByteArray &bytes)
     }
     return out;
 }
+
+namespace {
 
 QString decodeUtf16(const QByteArray &bytes, qsizetype from, bool bigEndian)
 {
@@ -59,7 +63,7 @@ QString decode(const QByteArray &bytes)
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
-    return decodeCp1252(bytes);
+    return decodeWindows1252(bytes);
 }
 
 QStringList splitLines(const QString &text)

@@ -12,6 +12,9 @@ namespace TextFile {
 // Decodes bytes by the rules above.
 QString decode(const QByteArray &bytes);
 
+// Decodes Windows-1252 bytes (every byte maps to a character; the five unassigned codes map to themselves).
+QString decodeWindows1252(const QByteArray &bytes);
+
 // Splits text into lines at CR LF, CR and LF; a final break adds no line, empty text gives none.
 QStringList splitLines(const QString &text);
 

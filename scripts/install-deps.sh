@@ -9,7 +9,8 @@ PACKAGES=(
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev
-  xvfb xauth wget
+  libgumbo-dev libcurl4-openssl-dev
+  xvfb xauth wget wget2
   fonts-dejavu-core
   dpkg-dev file man-db desktop-file-utils appstream
 )

@@ -1,13 +1,13 @@
 #include "HeadlessRun.h"
 
 #include "AddressBox.h"
+#include "BrowserChoice.h"
 #include "Engine.h"
 #include "EngineError.h"
 #include "Progress.h"
 #include "RunBoxes.h"
 #include "RunOptions.h"
 #include "StopSignals.h"
-#include "WebEngineBrowser.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -25,7 +25,7 @@ void printError(const QString &message)
 }
 
 // The window sends its browser home at start-up, before any run; so does the runner.
-void waitForHomePage(WebEngineBrowser &browser, const Engine &engine)
+void waitForHomePage(Browser &browser, const Engine &engine)
 {
     browser.GoHome();
     while (browser.ReadyState() != Browser::kReadyStateComplete && !engine.shuttingDown()) {
@@ -74,11 +74,8 @@ int runHeadless(const RunOptions &options, RunBoxes &boxes)
     QElapsedTimer clock;
     clock.start();
 
-    WebBrowserSettings settings;
-    settings.homePage = options.home;
-    settings.pageTimeoutMs = options.pageTimeoutMs;
-    settings.loadImages = false;  // a crawl reads documents, not pictures
-    WebEngineBrowser browser(settings);
+    const std::unique_ptr<Browser> chosenBrowser = makeBrowser(options);
+    Browser &browser = *chosenBrowser;
     MemoryAddressBox address;
     Engine engine(boxes.engineBoxes(), address, browser);
 
@@ -149,7 +146,7 @@ int runHeadless(const RunOptions &options, RunBoxes &boxes)
 
     waitForHomePage(browser, engine);
     const qint64 startupNs = clock.nsecsElapsed();
-    const BrowserTimings timingsAtStart = browser.timings();
+    const BrowserTimings timingsAtStart = timingsOf(browser);
 
     int status = 0;
     try {
@@ -173,6 +170,6 @@ int runHeadless(const RunOptions &options, RunBoxes &boxes)
     if (!writeBoxes())
         status = 1;
     if (qEnvironmentVariableIsSet("GLEANOR_TIMING"))
-        printTimings(timingsAtStart, browser.timings(), startupNs, runNs, pages);
+        printTimings(timingsAtStart, timingsOf(browser), startupNs, runNs, pages);
     return status;
 }

@@ -3,7 +3,7 @@
 struct RunOptions;
 struct RunBoxes;
 
-// Runs the loaded script against a WebEngine browser, without a window, and writes the boxes.
+// Runs the loaded script against the browser --engine chooses, without a window, and writes the boxes.
 // The application object must exist. Returns the exit status: 0 for a run that completed or
 // was stopped, 1 when a command raised an error or the boxes could not be written.
 int runHeadless(const RunOptions &options, RunBoxes &boxes);

@@ -7,6 +7,8 @@
 namespace {
 
 const char kUsage[] = "usage: gleanor-run [options] SCRIPT.scrx";
+// More at once would be an attack on the site rather than a crawl of it.
+constexpr int kMaxParallel = 64;
 
 void addOptions(QCommandLineParser &parser)
 {
@@ -37,6 +39,13 @@ void addOptions(QCommandLineParser &parser)
          QStringLiteral("Before the run keep only the follow-box lines whose host hashes to shard I of N "
                         "(1 <= I <= N), so that N machines each crawl a share of the hosts."),
          QStringLiteral("I/N")},
+        {QStringLiteral("parallel"),
+         QStringLiteral("Lookahead in follow-all blocks: up to K pages requested at once (default 4; 1 = one "
+                        "at a time)."),
+         QStringLiteral("K")},
+        {QStringLiteral("engine"),
+         QStringLiteral("chromium (default: the real browser) or http (no renderer, no JavaScript, much faster)."),
+         QStringLiteral("E")},
     });
     // Not addHelpOption(): its --help-all would promise Qt's own options, which this command
     // line does not take.
@@ -114,5 +123,24 @@ ParsedOptions parseRunOptions(const QStringList &args)
     }
     if (parser.isSet(QStringLiteral("checkpoint")) && o.outDir.isEmpty())
         return usageError(QStringLiteral("--checkpoint writes into the --out folder: give --out DIR too"));
+    if (parser.isSet(QStringLiteral("parallel"))) {
+        const QString text = parser.value(QStringLiteral("parallel"));
+        bool ok = false;
+        const int k = text.toInt(&ok);
+        if (!ok || k < 1 || k > kMaxParallel)
+            return usageError(QStringLiteral("--parallel wants a whole number of pages from 1 to %1, not \"%2\"")
+                                  .arg(kMaxParallel)
+                                  .arg(text));
+        o.parallel = k;
+    }
+    if (parser.isSet(QStringLiteral("engine"))) {
+        const QString text = parser.value(QStringLiteral("engine"));
+        if (text == u"chromium")
+            o.engine = BrowserEngine::Chromium;
+        else if (text == u"http")
+            o.engine = BrowserEngine::Http;
+        else
+            return usageError(QStringLiteral("--engine wants chromium or http, not \"%1\"").arg(text));
+    }
     return parsed;
 }

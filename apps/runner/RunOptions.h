@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+// The browser a run uses: Chromium through Qt WebEngine, or plain HTTP without a renderer.
+enum class BrowserEngine { Chromium, Http };
+
 // The command line of gleanor-run.
 struct RunOptions {
     QString script;            // SCRIPT.scrx
@@ -17,6 +20,8 @@ struct RunOptions {
     bool quiet = false;
     int checkpointMs = 30000;  // with outDir: the boxes written at most this often; 0: never
     Shard shard;               // --shard I/N; 1/1 keeps the whole follow box
+    BrowserEngine engine = BrowserEngine::Chromium;
+    int parallel = 4;          // pages in flight in follow-all blocks; 1 = one at a time
 };
 
 struct ParsedOptions {

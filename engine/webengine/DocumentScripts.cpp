@@ -1,6 +1,7 @@
 #include "DocumentScripts.h"
 
 #include "EngineError.h"
+#include "FormErrors.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -83,11 +84,11 @@ QVariant valueOf(const QVariant &answer, const QString &controlName)
     if (fault.isEmpty())
         return map.value(QStringLiteral("value"));
     if (fault == u"noform")
-        throw EngineError(QStringLiteral("no form on the page"));
+        throw EngineError(FormErrors::noForm());
     if (fault == u"nocontrol")
-        throw EngineError(QStringLiteral("no control \"%1\" in the first form").arg(controlName));
+        throw EngineError(FormErrors::noControl(controlName));
     if (fault == u"noclick")
-        throw EngineError(QStringLiteral("the control \"%1\" in the first form cannot be clicked").arg(controlName));
+        throw EngineError(FormErrors::cannotClick(controlName));
     throw EngineError(QStringLiteral("Script error in the page: %1").arg(map.value(QStringLiteral("message")).toString()));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Browser.h"
+#include "BrowserTimings.h"
 #include "WebBrowserSettings.h"
 
 #include <QElapsedTimer>
@@ -12,17 +13,6 @@ class QWebEngineLoadingInfo;
 class QWebEnginePage;
 class QWebEngineProfile;
 class SilentPage;
-
-// Where a browser's time went, for finding out what a crawl waits on.
-struct BrowserTimings {
-    int loads = 0;              // loads that ended (finished, failed, stopped or timed out)
-    qint64 loadNs = 0;          // from their start to their end
-    int committedLoads = 0;     // those of them that replaced the document
-    qint64 toCommitNs = 0;      // their time until the new document was committed (request, answer)
-    qint64 afterCommitNs = 0;   // and from then until complete (parsing, scripts, subresources)
-    int documentCalls = 0;      // links, form and source calls
-    qint64 documentCallNs = 0;  // waiting for their answers
-};
 
 // The engine's browser on Qt WebEngine. It owns its page, in a private off-the-record profile
 // (nothing of a crawl stays on disk, and two browsers share no cookies); a window shows the

@@ -116,6 +116,16 @@ TEST_F(GleanorRunTest, CrawlCollectsMailsDownToTheGivenDepth)
     EXPECT_FALSE(o.err.contains(u'\r'));
 }
 
+TEST_F(GleanorRunTest, HttpEngineStartsNoChromiumAndNeedsNoDisplay)
+{
+    // Neither a display platform nor Chromium's helper process is there: only a run that starts
+    // neither can succeed.
+    run({QStringLiteral("SurfToFollowUrlOnly \"%1\"").arg(url("/crawl/index.html")), "ExtractEMailsToResult"}, 0,
+        {"--engine", "http"}, {"QT_QPA_PLATFORM=no-such-platform", "QTWEBENGINEPROCESS_PATH=/nonexistent"});
+    EXPECT_EQ(box("result"), QStringList{"index@crawl.test"});
+    EXPECT_EQ(box("history"), (QStringList{"about:blank", url("/crawl/index.html"), url("/crawl/index.html")}));
+}
+
 TEST_F(GleanorRunTest, RedirectIsRecordedAsTheFinalAddressThenTheRequestedOne)
 {
     run({QStringLiteral("SurfToFollowUrlOnly \"%1\"").arg(url("/redirect")), "SearchTextInSourceToResult \"landing-marker\""});

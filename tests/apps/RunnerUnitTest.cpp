@@ -25,7 +25,8 @@ TEST(RunOptionsTest, EveryOptionReachesItsField)
     const ParsedOptions parsed = parseRunOptions(argv({"--follow", "f.txt", "--result", "r.txt", "--exclude", "e.txt",
                                                        "--only", "o.txt", "--out", "outdir", "--save-script",
                                                        "--page-timeout", "2.5", "--home", "http://127.0.0.1/",
-                                                       "--no-sandbox", "--quiet", "--checkpoint", "5", "--shard", "2/5", "job.scrx"}));
+                                                       "--no-sandbox", "--quiet", "--checkpoint", "5", "--shard", "2/5", "--engine", "http",
+                                                       "--parallel", "12", "job.scrx"}));
     ASSERT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
     const RunOptions &o = parsed.options;
     EXPECT_EQ(o.script, "job.scrx");
@@ -42,6 +43,8 @@ TEST(RunOptionsTest, EveryOptionReachesItsField)
     EXPECT_EQ(o.checkpointMs, 5000);
     EXPECT_EQ(o.shard.index, 2);
     EXPECT_EQ(o.shard.count, 5);
+    EXPECT_EQ(o.engine, BrowserEngine::Http);
+    EXPECT_EQ(o.parallel, 12);
 }
 
 TEST(RunOptionsTest, DefaultsWhenOnlyTheScriptIsGiven)
@@ -62,6 +65,8 @@ TEST(RunOptionsTest, HelpIsAskedByEitherName)
     for (const char *name : {"-h", "--help"})
         EXPECT_TRUE(parseRunOptions(argv({name})).help) << name;
     EXPECT_FALSE(helpText().contains(QStringLiteral("--help-all")));
+    EXPECT_EQ(parsed.options.engine, BrowserEngine::Chromium);
+    EXPECT_EQ(parsed.options.parallel, 4);
 }
 
 TEST(RunOptionsTest, PageTimeoutZeroMeansNone)
@@ -85,6 +90,12 @@ TEST(RunOptionsTest, BadUsageIsReportedWithItsReason)
         {argv({"--checkpoint", "10", "a.scrx"}), "give --out DIR too"},
         {argv({"--shard", "4/3", "a.scrx"}), "--shard wants I/N with 1 <= I <= N, not \"4/3\""},
         {argv({"--help-all", "a.scrx"}), "help-all"},
+        {argv({"--parallel", "0", "a.scrx"}), "--parallel wants a whole number of pages from 1 to 64, not \"0\""},
+        {argv({"--parallel", "2.5", "a.scrx"}), "--parallel wants a whole number"},
+        {argv({"--parallel", "65", "a.scrx"}), "--parallel wants a whole number"},
+        {argv({"--parallel", "many", "a.scrx"}), "--parallel wants a whole number"},
+        {argv({"--engine", "firefox", "a.scrx"}), "--engine wants chromium or http, not \"firefox\""},
+        {argv({"--engine", "HTTP", "a.scrx"}), "--engine wants chromium or http"},
     };
     for (const Case &c : cases) {
         const ParsedOptions parsed = parseRunOptions(c.args);

@@ -1,6 +1,11 @@
 #include "TestSite.h"
 
+#include "Crc32.h"
+
 #include <httplib.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -24,6 +29,7 @@ QString escaped(const QString &text)
 TestSite::TestSite()
 {
     addRoutes();
+    addHttpEngineRoutes();
     m_server.start();
 }
 
@@ -51,6 +57,30 @@ void TestSite::setWatchText(const QString &text)
     m_watchText = text;
 }
 
+QStringList TestSite::echoedBodies() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_echoed;
+}
+
+QStringList TestSite::acceptedEncodings() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_acceptedEncodings;
+}
+
+int TestSite::maxConcurrentSlow() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_slowMax;
+}
+
+void TestSite::resetMaxConcurrentSlow()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_slowMax = m_slowInFlight;
+}
+
 QStringList TestSite::linksPageLinks() const
 {
     return {url(QStringLiteral("/crawl/a.html")), url(QStringLiteral("/dir/sub.html")),
@@ -65,6 +95,12 @@ void TestSite::addRoutes()
     // Counted on arrival, before any handler holds its answer.
     http.set_pre_routing_handler([this](const httplib::Request &request, httplib::Response &) {
         count(request.path);
+        if (request.path == "/gzip.html") {
+            // Compressed by its handler: the server must not compress it again.
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_acceptedEncodings.append(QString::fromStdString(request.get_header_value("Accept-Encoding")));
+            const_cast<httplib::Request &>(request).headers.erase("Accept-Encoding");
+        }
         return httplib::Server::HandlerResponse::Unhandled;
     });
 
@@ -261,4 +297,118 @@ void TestSite::addHostileRoutes()
     hostile("hub", hub);
     // A redirect to itself, for ever.
     http.Get("/hostile/loop", [](const httplib::Request &, httplib::Response &r) { r.set_redirect("/hostile/loop"); });
+
+namespace {
+
+// The gzip format around a raw deflate stream (qCompress gives zlib's: length, header, trailer).
+std::string gzipped(const QByteArray &data)
+{
+    const QByteArray zlib = qCompress(data, 9);
+    const QByteArray deflate = zlib.mid(4 + 2, zlib.size() - 4 - 2 - 4);
+    const quint32 crc = ~UpdateCrc32(0xFFFFFFFFu, data.constData(), data.size());
+    QByteArray out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);
+    out += deflate;
+    for (const quint32 v : {crc, quint32(data.size())})
+        for (int k = 0; k < 4; ++k)
+            out.append(char((v >> (8 * k)) & 0xFF));
+    return out.toStdString();
+}
+
+} // namespace
+
+void TestSite::addHttpEngineRoutes()
+{
+    httplib::Server &http = m_server.http();
+    http.Get("/hops", [](const httplib::Request &, httplib::Response &r) { r.set_redirect("/hops2", 301); });
+    http.Get("/hops2", [](const httplib::Request &, httplib::Response &r) { r.set_redirect("/landing.html", 302); });
+    http.Get("/loop", [](const httplib::Request &, httplib::Response &r) { r.set_redirect("/loop", 302); });
+    http.Get("/to-file", [](const httplib::Request &, httplib::Response &r) { r.set_redirect("file:///etc/passwd", 302); });
+
+    http.Get("/setcookie", [](const httplib::Request &, httplib::Response &r) {
+        r.set_header("Set-Cookie", "session=abc123; Path=/");
+        html(r, page("cookie set"));
+    });
+    http.Get("/showcookie", [](const httplib::Request &request, httplib::Response &r) {
+        html(r, page(QStringLiteral("cookie=[%1]").arg(escaped(QString::fromStdString(request.get_header_value("Cookie"))))));
+    });
+
+    http.Get("/gzip.html", [](const httplib::Request &, httplib::Response &r) {
+        r.set_header("Content-Encoding", "gzip");
+        const std::string body = gzipped(page("gzip-marker <a href=\"/after.html\">after</a>").toUtf8());
+        r.set_content(body, "text/html; charset=utf-8");
+    });
+
+    http.Get("/plain.txt", [](const httplib::Request &, httplib::Response &r) {
+        r.set_content("just text <a href=\"/after.html\">not a link</a>", "text/plain");
+    });
+    http.Get("/data.json", [](const httplib::Request &, httplib::Response &r) {
+        r.set_content("{\"a\": 1}", "application/json");
+    });
+
+    http.Get("/bom.html", [](const httplib::Request &, httplib::Response &r) {
+        r.set_content("\xEF\xBB\xBF<!DOCTYPE html><html><head><title>bom</title></head><body><p>\n"
+                      + QStringLiteral("Grüße aus Köln").toStdString() + "\n</p></body></html>",
+                      "text/html");
+    });
+    http.Get("/nocharset.html", [](const httplib::Request &, httplib::Response &r) {
+        r.set_content("<!DOCTYPE html><html><head><title>none</title></head><body><p>\nGr\xfc\xdf" "e aus K\xf6ln \x80\n"
+                      "</p></body></html>",
+                      "text/html");
+    });
+
+    http.Get("/base.html", [](const httplib::Request &, httplib::Response &r) {
+        html(r, page("<a href=\"before.html\">before the base</a>\n"
+                     "<base href=\"/dir/\">\n<a href=\"x.html\">x</a>\n"
+                     "<map name=\"m\"><area href=\"../area.html\" shape=\"rect\" coords=\"0,0,1,1\"></map>\n"
+                     "<a href=\"http://other.example:80/y\">y</a>"));
+    });
+
+    http.Get("/postform.html", [](const httplib::Request &, httplib::Response &r) {
+        html(r, page("<form action=\"/echo\" method=\"post\"><input name=\"who\" value=\"nobody\">"
+                     "<select name=\"size\"><option>S</option><option selected>M</option></select>"
+                     "<input type=\"submit\" name=\"send\" value=\"Send it\"><input type=\"submit\" name=\"other\" "
+                     "value=\"Other\"></form>"));
+    });
+    http.Post("/echo", [this](const httplib::Request &request, httplib::Response &r) {
+        const QString body = QString::fromStdString(request.body);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_echoed.append(body);
+        }
+        html(r, page(QStringLiteral("echo=[%1] who=[%2]")
+                         .arg(escaped(body), escaped(QString::fromStdString(request.get_param_value("who"))))));
+    });
+
+    http.Get("/big.html", [](const httplib::Request &, httplib::Response &r) {
+        std::string body = "<!DOCTYPE html><html><body><p>";
+        body.append(3 * 1024 * 1024, 'x');
+        r.set_content(body + "</p></body></html>", "text/html");
+    });
+
+    http.Get("/missing-page.html", [](const httplib::Request &, httplib::Response &r) {
+        r.status = 404;
+        html(r, page("<a href=\"/after.html\">try this</a> missing-marker"));
+    });
+    http.Get("/nested.html", [](const httplib::Request &, httplib::Response &r) {
+        std::string body;
+        for (int i = 0; i < 100000; ++i)
+            body += "<div>";
+        r.set_content(body + "<a href=\"/after.html\">deep</a>", "text/html");
+    });
+    http.Get("/missing-empty", [](const httplib::Request &, httplib::Response &r) { r.status = 404; });
+
+    // Latency that lets several requests overlap; the server counts how many did.
+    http.Get(R"(/slow/(\d+)\.html)", [this](const httplib::Request &request, httplib::Response &r) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_slowMax = std::max(m_slowMax, ++m_slowInFlight);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            --m_slowInFlight;
+        }
+        const QString n = QString::fromStdString(request.matches[1]);
+        html(r, page(QStringLiteral("<a href=\"mailto:slow%1@slow.test\">m</a>").arg(n)));
+    });
 }

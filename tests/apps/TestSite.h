@@ -34,6 +34,18 @@
 //                        /landing.html
 //   /filtered/0.html .. /filtered/39.html   each links to two pages of the set and to 0, to another
 //                        host, to fragments, and to mailto:p<k>@filtered.test; requests counted
+//   /hops                301 -> /hops2, 302 -> /landing.html;  /loop redirects to itself
+//   /to-file             302 to a file: address
+//   /setcookie, /showcookie   a cookie set, and the Cookie header a request brought shown
+//   /gzip.html           "gzip-marker" sent gzip-compressed (whatever the request asked for)
+//   /plain.txt, /data.json   answers that are no HTML document
+//   /bom.html            UTF-8 with a byte-order mark and no charset;  /nocharset.html  Windows-1252, undeclared
+//   /base.html           <a> and <area> links under a <base href>
+//   /postform.html       a POST form (text "who", select "size", buttons "send"/"other") to /echo, which shows
+//                        what it got
+//   /big.html            a page of 3 MB;  /nested.html  100,000 elements nested in each other
+//   /missing-page.html   404 with a page;  /missing-empty  404 without one
+//   /slow/N.html         answers after 100 ms; maxConcurrentSlow() tells how many were ever in flight at once
 class TestSite {
 public:
     static constexpr int kFilteredPages = 40;
@@ -47,10 +59,15 @@ public:
     int requests(const QString &path) const;  // requests for that path so far
     void setWatchText(const QString &text);
     QStringList linksPageLinks() const;       // /links.html's links, absolute, in order
+    QStringList echoedBodies() const;         // bodies /echo received by POST, in order
+    QStringList acceptedEncodings() const;    // Accept-Encoding of every /gzip.html request
+    int maxConcurrentSlow() const;
+    void resetMaxConcurrentSlow();
 
 private:
     void addRoutes();
     void addHostileRoutes();
+    void addHttpEngineRoutes();
     void count(const std::string &path);
 
     TestServer m_server;
@@ -59,4 +76,8 @@ private:
     QStringList m_queries;
     QMap<QString, int> m_requests;
     QString m_watchText = QStringLiteral("first version");
+    QStringList m_echoed;
+    QStringList m_acceptedEncodings;
+    int m_slowInFlight = 0;
+    int m_slowMax = 0;
 };

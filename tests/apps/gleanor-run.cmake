@@ -4,7 +4,7 @@ include(GoogleTest)
 
 add_library(gleanor_testsite STATIC ${CMAKE_CURRENT_LIST_DIR}/TestSite.h ${CMAKE_CURRENT_LIST_DIR}/TestSite.cpp)
 target_include_directories(gleanor_testsite PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(gleanor_testsite PUBLIC gleanor_testserver gleanor_testprinters)
+target_link_libraries(gleanor_testsite PUBLIC gleanor_testserver gleanor_testprinters gleanor_engine)
 
 # No browser: one process per test is cheap.
 add_executable(gleanor_runner_unit_tests ${CMAKE_CURRENT_LIST_DIR}/RunnerUnitTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ShardTest.cpp)
@@ -18,10 +18,16 @@ target_link_libraries(webengine_browser_tests PRIVATE gleanor_webengine gleanor_
 add_test(NAME webengine_browser_tests COMMAND webengine_browser_tests)
 set_tests_properties(webengine_browser_tests PROPERTIES TIMEOUT 600)
 
+# The HTTP browser: no Chromium, so one process per binary is cheap as well.
+add_executable(http_browser_tests ${CMAKE_CURRENT_LIST_DIR}/CoreTestMain.cpp ${CMAKE_CURRENT_LIST_DIR}/HttpBrowserTest.cpp)
+target_link_libraries(http_browser_tests PRIVATE gleanor_http gleanor_testsite Qt6::Network Qt6::Test GTest::gtest)
+gtest_discover_tests(http_browser_tests TEST_PREFIX "http-browser." DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
+
 # Each case starts its own server and runs gleanor-run as a child process.
 add_executable(gleanor_run_tests
   ${CMAKE_CURRENT_LIST_DIR}/RunnerTestMain.cpp ${CMAKE_CURRENT_LIST_DIR}/GleanorRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExampleScriptsTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ShardRunTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EngineDifferentialTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RunnerProcess.h ${CMAKE_CURRENT_LIST_DIR}/RunnerProcess.cpp)
 target_link_libraries(gleanor_run_tests PRIVATE gleanor_testsite gleanor_textio Qt6::Test GTest::gtest)
 target_compile_definitions(gleanor_run_tests PRIVATE GLEANOR_RUN="$<TARGET_FILE:gleanor-run>"

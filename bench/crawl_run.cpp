@@ -1,16 +1,28 @@
-#include "bench_process.h"
+#include "crawl_run.h"
 
-#include "crawl_memory.h"
-
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <cstdio>
+#include <sys/resource.h>
 #include <unistd.h>
 
-Measured timeProcess(const QString &program, const QStringList &args, const QProcessEnvironment &env,
-                     TreeMemorySampler **sampler)
+namespace {
+
+double childrenCpuSeconds()
 {
+    rusage usage = {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+} // namespace
+
+Measured timeProcess(const QString &program, const QStringList &args, const QProcessEnvironment &env,
+                     bool sampleMemory)
+{
+    const double cpuBefore = childrenCpuSeconds();
     QProcess process;
     process.setProcessEnvironment(env);
     QElapsedTimer clock;
@@ -21,12 +33,13 @@ Measured timeProcess(const QString &program, const QStringList &args, const QPro
         m.detail = process.errorString();
         return m;
     }
-    if (sampler)
-        *sampler = new TreeMemorySampler(pid_t(process.processId()));
+    if (sampleMemory)
+        m.memory = std::make_unique<TreeMemorySampler>(pid_t(process.processId()));
     process.waitForFinished(-1);
     m.seconds = double(clock.nsecsElapsed()) * 1e-9;
-    if (sampler)
-        (*sampler)->stop();
+    if (m.memory)
+        m.memory->stop();
+    m.cpuSeconds = childrenCpuSeconds() - cpuBefore;
     m.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     m.detail = QString::fromLocal8Bit(process.readAllStandardError());
     return m;
@@ -49,4 +62,12 @@ QStringList fileLines(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+int savedPages(const QString &dir)
+{
+    int count = 0;
+    for (QDirIterator it(dir, {"*.html"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
+        ++count;
+    return count;
 }

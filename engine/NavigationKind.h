@@ -3,10 +3,10 @@
 #include <QString>
 #include <QUrl>
 
-// What a Navigate call will make Chromium do, decided before it is asked: the engine's wait
-// needs to know at once whether a load starts. Chromium reports no load at all for a
-// javascript: address or a jump within the page, and only an aborted one for mail links,
-// other schemes it hands to the desktop, and addresses it cannot parse.
+// What a Navigate call will make a browser do, decided before it is asked: the engine's wait
+// needs to know at once whether a load starts. A browser loads nothing for a javascript:
+// address or a jump within the page (Chromium reports no load at all), and only an aborted
+// one for mail links, other schemes it hands to the desktop, and addresses it cannot parse.
 enum class NavigationKind {
     Load,          // a document load: ReadyState goes to loading until it ends
     SameDocument,  // a jump to another fragment of the page shown: no load, only a new address

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "crawl_memory.h"
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// One timed run of a crawler process, for the crawl benchmarks.
+struct Measured {
+    bool ok = false;
+    double seconds = 0;
+    double cpuSeconds = 0;  // user and system time of the process and its children
+    QString detail;  // stderr of the run
+    std::unique_ptr<TreeMemorySampler> memory;  // when asked for: the process tree's peaks
+};
+
+// Runs program to its end; with sampleMemory, samples the memory of its process tree meanwhile.
+Measured timeProcess(const QString &program, const QStringList &args, const QProcessEnvironment &env,
+                     bool sampleMemory = false);
+
+// The environment gleanor-run gets in a benchmark: no display, and no sandbox when run as root.
+QProcessEnvironment runnerEnvironment();
+
+// The lines of a text file (empty lines dropped); none when it cannot be read.
+QStringList fileLines(const QString &path);
+
+// The number of *.html files under dir: the pages a mirroring crawler saved.
+int savedPages(const QString &dir);

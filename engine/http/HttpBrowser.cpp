@@ -1,0 +1,266 @@
+#include "HttpBrowser.h"
+
+#include "EngineError.h"
+#include "FormErrors.h"
+#include "NavigationKind.h"
+#include "NestingGuard.h"
+#include "WebAddress.h"
+
+HttpBrowser::HttpBrowser(const HttpBrowserSettings &settings, QObject *parent)
+    : Browser(parent),
+      m_settings(settings),
+      m_lookahead([this](const QUrl &url) { return makeFetch(PageRequest{url}); }, settings.parallel)
+{
+}
+
+HttpBrowser::~HttpBrowser()
+{
+    cancelLoad();
+    m_lookahead.setHints({});
+}
+
+std::unique_ptr<PageFetch> HttpBrowser::makeFetch(const PageRequest &request)
+{
+    FetchLimits limits;
+    limits.timeoutMs = m_settings.pageTimeoutMs;
+    limits.maxBytes = m_settings.maxDocumentBytes;
+    limits.userAgent = m_settings.userAgent;
+    return std::make_unique<PageFetch>(m_session, request, limits);
+}
+
+void HttpBrowser::Navigate(const QString &url)
+{
+    const QUrl target = navigationTarget(url);
+    const QUrl current = m_loadedAny ? m_page.url() : QUrl();
+    switch (classifyNavigation(target, current, m_load != nullptr)) {
+    case NavigationKind::None:
+    case NavigationKind::Script:  // no script runs here
+        return;
+    case NavigationKind::SameDocument:
+        m_page.moveTo(target);
+        m_history = m_history.mid(0, m_historyIndex + 1);
+        m_history.append(target);
+        m_historyIndex = int(m_history.size()) - 1;
+        return;
+    case NavigationKind::Load:
+        startLoad(PageRequest{target});
+        return;
+    }
+}
+
+void HttpBrowser::startLoad(const PageRequest &request, HistoryStep step, int historyIndex)
+{
+    cancelLoad();
+    m_loadStep = step;
+    m_loadHistoryIndex = historyIndex;
+    if (request.method == "GET")
+        m_load = m_lookahead.take(request.url);
+    if (!m_load)
+        m_load = makeFetch(request);
+    const quint64 serial = ++m_loadSerial;
+    m_loadClock.start();
+    if (m_load->isDone()) {
+        // Fetched ahead: reported on the event loop, as a fresh load is.
+        QMetaObject::invokeMethod(this, [this, serial] { deliver(serial); }, Qt::QueuedConnection);
+    } else {
+        connect(m_load.get(), &PageFetch::done, this, [this, serial] { deliver(serial); });
+        m_load->start();
+    }
+    m_lookahead.setForegroundRunning(m_load->isRunning());
+    emit readyStateChanged();
+}
+
+// Drops the load under way without a word: no DocumentComplete, the page stays as it was.
+void HttpBrowser::cancelLoad()
+{
+    if (!m_load)
+        return;
+    ++m_loadSerial;
+    m_load->disconnect(this);
+    m_load.reset();
+    ++m_timings.loads;
+    m_timings.loadNs += m_loadClock.nsecsElapsed();
+    m_lookahead.setForegroundRunning(false);
+}
+
+void HttpBrowser::deliver(quint64 serial)
+{
+    if (serial != m_loadSerial || !m_load || !m_load->isDone())
+        return;
+    PageFetch *fetch = m_load.release();
+    fetch->disconnect(this);
+    fetch->deleteLater();  // this may run inside its own done() signal
+    m_lookahead.setForegroundRunning(false);
+    FetchedPage fetched = fetch->takeResult();
+    const qint64 ns = m_loadClock.nsecsElapsed();
+    ++m_timings.loads;
+    m_timings.loadNs += ns;
+
+    const QString url = WebAddress::text(fetched.url);
+    QString reason = fetched.reason;
+    m_loadedAny = true;
+    if (fetched.kind == FetchedPage::Kind::Download) {
+        bool cancel = false;
+        emit FileDownload(&cancel);  // offered as any browser offers it; this one saves nothing
+        m_pageReadable = false;
+        emit pageUnreadable(url, reason);
+        emit readyStateChanged();
+        return;
+    }
+
+    m_pageReadable = fetched.kind == FetchedPage::Kind::Document;
+    if (m_pageReadable) {
+        ++m_timings.committedLoads;
+        m_timings.toCommitNs += ns;  // the document is there once the whole answer is
+    }
+    m_page = LoadedPage(std::move(fetched));
+    if (m_pageReadable && NestingGuard::tooDeeplyNested(m_page.text())) {
+        m_pageReadable = false;  // parsing it would stall the crawl for minutes
+        reason = QStringLiteral("nested too deeply to be read");
+    }
+    if (m_loadStep == HistoryStep::Move && m_loadHistoryIndex >= 0 && m_loadHistoryIndex < m_history.size()) {
+        m_historyIndex = m_loadHistoryIndex;
+        m_history[m_historyIndex] = m_page.url();
+    } else {
+        m_history = m_history.mid(0, m_historyIndex + 1);
+        m_history.append(m_page.url());
+        m_historyIndex = int(m_history.size()) - 1;
+    }
+    emit DocumentComplete(url);
+    if (!m_pageReadable)
+        emit pageUnreadable(url, reason);
+    emit readyStateChanged();
+}
+
+QString HttpBrowser::LocationURL() const
+{
+    return m_loadedAny ? WebAddress::text(m_page.url()) : QString();
+}
+
+LoadedPage *HttpBrowser::documentPage()
+{
+    if (!m_loadedAny)
+        throw EngineError(QStringLiteral("The browser holds no document"));
+    return m_pageReadable ? &m_page : nullptr;
+}
+
+template <typename Call>
+auto HttpBrowser::timedDocumentCall(Call call)
+{
+    QElapsedTimer clock;
+    clock.start();
+    struct Count {
+        BrowserTimings &t;
+        QElapsedTimer &clock;
+        ~Count()
+        {
+            ++t.documentCalls;
+            t.documentCallNs += clock.nsecsElapsed();
+        }
+    } count{m_timings, clock};
+    return call();
+}
+
+QStringList HttpBrowser::links()
+{
+    return timedDocumentCall([this] {
+        LoadedPage *page = documentPage();
+        return page ? page->document().links : QStringList();
+    });
+}
+
+void HttpBrowser::setFormControlValue(const QString &name, const QString &value)
+{
+    timedDocumentCall([&] {
+        LoadedPage *page = documentPage();
+        if (!page)
+            return;
+        std::optional<HtmlForm> &form = page->document().firstForm;
+        if (!form)
+            throw EngineError(FormErrors::noForm());
+        form->setValue(name, value);
+    });
+}
+
+void HttpBrowser::clickFormControl(const QString &name)
+{
+    const std::optional<PageRequest> request = timedDocumentCall([&]() -> std::optional<PageRequest> {
+        LoadedPage *page = documentPage();
+        if (!page)
+            return std::nullopt;
+        std::optional<HtmlForm> &form = page->document().firstForm;
+        if (!form)
+            throw EngineError(FormErrors::noForm());
+        return form->click(name);
+    });
+    if (request)
+        startLoad(*request);
+}
+
+std::optional<QString> HttpBrowser::pageSource()
+{
+    return timedDocumentCall([this]() -> std::optional<QString> {
+        if (!m_loadedAny || !m_pageReadable)
+            return std::nullopt;
+        return m_page.text();
+    });
+}
+
+void HttpBrowser::GoHome()
+{
+    Navigate(m_settings.homePage);
+}
+
+void HttpBrowser::GoSearch()
+{
+    Navigate(m_settings.searchPage);
+}
+
+void HttpBrowser::GoBack()
+{
+    if (m_historyIndex <= 0)
+        throw EngineError(QStringLiteral("There is no page to go back to"));
+    startLoad(PageRequest{m_history[m_historyIndex - 1]}, HistoryStep::Move, m_historyIndex - 1);
+}
+
+void HttpBrowser::GoForward()
+{
+    if (m_historyIndex < 0 || m_historyIndex + 1 >= m_history.size())
+        throw EngineError(QStringLiteral("There is no page to go forward to"));
+    startLoad(PageRequest{m_history[m_historyIndex + 1]}, HistoryStep::Move, m_historyIndex + 1);
+}
+
+void HttpBrowser::Stop()
+{
+    if (!m_load)
+        return;
+    cancelLoad();
+    emit readyStateChanged();
+}
+
+void HttpBrowser::Refresh()
+{
+    if (m_loadedAny && m_historyIndex >= 0)
+        startLoad(PageRequest{m_page.url()}, HistoryStep::Move, m_historyIndex);
+}
+
+int HttpBrowser::lookahead() const
+{
+    return m_settings.parallel > 1 ? m_settings.parallel : 0;
+}
+
+void HttpBrowser::hintUpcoming(const QStringList &urls)
+{
+    if (lookahead() == 0)
+        return;
+    const QUrl loading = m_load ? m_load->request().url : QUrl();
+    QList<QUrl> targets;
+    for (const QString &text : urls) {
+        const QUrl target = navigationTarget(text);
+        const QString scheme = target.scheme();
+        // Only web pages are worth asking ahead; a local file is read at once anyway.
+        if ((scheme == u"http" || scheme == u"https") && !target.host().isEmpty() && target != loading)
+            targets.append(target);
+    }
+    m_lookahead.setHints(targets);
+}

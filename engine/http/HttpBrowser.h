@@ -1,0 +1,92 @@
+#pragma once
+
+#include "Browser.h"
+#include "BrowserTimings.h"
+#include "HttpBrowserSettings.h"
+#include "LoadedPage.h"
+#include "Lookahead.h"
+
+#include "CurlSession.h"
+
+#include <QElapsedTimer>
+#include <memory>
+
+// The engine's browser without a renderer: pages come over HTTP(S) through libcurl (or from
+// file: addresses) and are read by an HTML5 parser; no script runs, nothing but the document is
+// requested. It behaves towards the engine as the WebEngine browser does:
+//
+// ReadyState is 1 from Navigate until the load ends, then 4. A load that brings an HTML
+// document sends DocumentComplete with its address after redirects (one report, not one per
+// hop). A load that fails (network error, timeout, larger than the limit, an error status
+// without a page) or brings something else a browser shows (text, an image) sends
+// DocumentComplete with its address too, but shows a page without a document, and
+// pageUnreadable says why. A download is offered with FileDownload, never saved, reported by
+// pageUnreadable, sends no DocumentComplete and leaves the address as it was; the page shown
+// no longer counts as a document. javascript:, mailto: and unknown schemes load nothing; a jump
+// to another fragment of the page only changes the address. Cookies live as long as the browser.
+//
+// Lookahead: hintUpcoming() requests up to `parallel` pages ahead, never more than `parallel`
+// in flight with the browser's own load; a Navigate to a hinted address takes its request as
+// it stands (done or not) and reports it on the event loop exactly as a fresh load would.
+class HttpBrowser : public Browser {
+    Q_OBJECT
+public:
+    explicit HttpBrowser(const HttpBrowserSettings &settings, QObject *parent = nullptr);
+    ~HttpBrowser() override;
+
+    const HttpBrowserSettings &settings() const { return m_settings; }
+    const BrowserTimings &timings() const { return m_timings; }
+
+    void Navigate(const QString &url) override;
+    int ReadyState() const override { return m_load ? kReadyStateLoading : kReadyStateComplete; }
+    QString LocationURL() const override;
+    void setSilent(bool) override {}  // no page here can open a dialog
+
+    QStringList links() override;
+    void setFormControlValue(const QString &name, const QString &value) override;
+    void clickFormControl(const QString &name) override;
+    std::optional<QString> pageSource() override;
+
+    void GoHome() override;
+    void GoBack() override;
+    void GoForward() override;
+    void Stop() override;
+    void Refresh() override;
+    void GoSearch() override;
+
+    int lookahead() const override;
+    void hintUpcoming(const QStringList &urls) override;
+    QList<QUrl> hinted() const { return m_lookahead.hinted(); }
+
+    static constexpr int kReadyStateLoading = 1;
+
+private:
+    enum class HistoryStep { Push, Move };
+    void startLoad(const PageRequest &request, HistoryStep step = HistoryStep::Push, int historyIndex = -1);
+    void cancelLoad();
+    void deliver(quint64 serial);
+    std::unique_ptr<PageFetch> makeFetch(const PageRequest &request);
+    // The page shown, for a document call; nullptr when it has no document (nothing to do).
+    // Throws when the browser has loaded nothing yet.
+    LoadedPage *documentPage();
+    template <typename Call>
+    auto timedDocumentCall(Call call);
+
+    HttpBrowserSettings m_settings;
+    CurlSession m_session;  // before everything that holds a transfer of it
+    Lookahead m_lookahead;
+
+    std::unique_ptr<PageFetch> m_load;  // the load under way
+    quint64 m_loadSerial = 0;           // tells a queued delivery whether its load is still the one
+    HistoryStep m_loadStep = HistoryStep::Push;
+    int m_loadHistoryIndex = -1;
+    QElapsedTimer m_loadClock;
+
+    bool m_loadedAny = false;  // a load has ended, with or without a document
+    LoadedPage m_page;
+    bool m_pageReadable = false;
+    QList<QUrl> m_history;
+    int m_historyIndex = -1;
+
+    BrowserTimings m_timings;
+};

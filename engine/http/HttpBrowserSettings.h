@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// What an HttpBrowser is told when it is made; nothing changes it afterwards.
+struct HttpBrowserSettings {
+    QString homePage = QStringLiteral("about:blank");    // GoHome
+    QString searchPage = QStringLiteral("about:blank");  // GoSearch
+    int pageTimeoutMs = 60000;  // a request running longer is given up, the page unreadable; 0 = none
+    qint64 maxDocumentBytes = 32 * 1024 * 1024;  // a larger answer is given up, the page unreadable
+    int parallel = 4;  // requests in flight at most, hinted ones included; 1 = one page at a time
+    QByteArray userAgent = QByteArrayLiteral("Mozilla/5.0 (X11; Linux x86_64) Gleanor/1.1 (no JavaScript)");
+};

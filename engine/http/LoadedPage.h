@@ -1,0 +1,27 @@
+#pragma once
+
+#include "DocumentCharset.h"
+#include "HtmlDocument.h"
+#include "PageFetch.h"
+
+#include <optional>
+
+// The page a browser shows: the answer it loaded, decoded and parsed only when a command first
+// reads it (a crawl reads most pages, but not all, and never twice).
+class LoadedPage {
+public:
+    LoadedPage() = default;
+    explicit LoadedPage(FetchedPage fetched);
+
+    bool hasDocument() const { return m_fetched.kind == FetchedPage::Kind::Document; }
+    const QUrl &url() const { return m_fetched.url; }
+    void moveTo(const QUrl &url) { m_fetched.url = url; }  // a jump to another fragment
+
+    const QString &text();        // the decoded answer; empty without a document
+    HtmlDocument &document();     // parsed on first use
+
+private:
+    FetchedPage m_fetched;
+    std::optional<DocumentCharset::Decoded> m_decoded;
+    std::optional<HtmlDocument> m_document;
+};

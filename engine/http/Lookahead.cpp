@@ -1,0 +1,73 @@
+#include "Lookahead.h"
+
+#include <algorithm>
+
+Lookahead::Lookahead(Factory factory, int limit, QObject *parent)
+    : QObject(parent), m_factory(std::move(factory)), m_limit(std::max(1, limit))
+{
+}
+
+void Lookahead::setHints(const QList<QUrl> &urls)
+{
+    std::vector<Hint> next;
+    for (const QUrl &url : urls) {
+        if (int(next.size()) >= m_limit)
+            break;
+        const bool repeated = std::any_of(next.begin(), next.end(), [&](const Hint &h) { return h.url == url; });
+        if (repeated)
+            continue;
+        auto kept = std::find_if(m_hints.begin(), m_hints.end(), [&](const Hint &h) { return h.url == url; });
+        if (kept != m_hints.end())
+            next.push_back(std::move(*kept));
+        else
+            next.push_back({url, nullptr});
+    }
+    m_hints.swap(next);  // what is left in `next` is dropped with it, requests aborted
+    pump();
+}
+
+std::unique_ptr<PageFetch> Lookahead::take(const QUrl &url)
+{
+    auto it = std::find_if(m_hints.begin(), m_hints.end(), [&](const Hint &h) { return h.url == url; });
+    if (it == m_hints.end())
+        return nullptr;
+    std::unique_ptr<PageFetch> fetch = std::move(it->fetch);
+    m_hints.erase(it);
+    if (fetch)
+        fetch->disconnect(this);
+    return fetch;
+}
+
+void Lookahead::setForegroundRunning(bool running)
+{
+    m_foreground = running;
+    pump();
+}
+
+QList<QUrl> Lookahead::hinted() const
+{
+    QList<QUrl> urls;
+    for (const Hint &h : m_hints)
+        urls.append(h.url);
+    return urls;
+}
+
+int Lookahead::running() const
+{
+    return int(std::count_if(m_hints.begin(), m_hints.end(), [](const Hint &h) { return h.fetch && h.fetch->isRunning(); }));
+}
+
+void Lookahead::pump()
+{
+    int inFlight = running() + (m_foreground ? 1 : 0);
+    for (Hint &h : m_hints) {
+        if (inFlight >= m_limit)
+            return;
+        if (h.fetch)
+            continue;
+        h.fetch = m_factory(h.url);
+        connect(h.fetch.get(), &PageFetch::done, this, &Lookahead::pump, Qt::QueuedConnection);
+        h.fetch->start();
+        ++inFlight;
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "PageFetch.h"
+
+#include <QList>
+#include <QObject>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The pages requested ahead because the engine said it will visit them next. At most `limit`
+// requests are in flight at once, the browser's own load counted among them (so no host ever
+// sees more than `limit` from this browser); hints wait their turn in visit order. A fetched
+// page waits, body and all, until it is taken or no longer hinted, so memory holds at most
+// `limit` of them.
+class Lookahead : public QObject {
+    Q_OBJECT
+public:
+    using Factory = std::function<std::unique_ptr<PageFetch>(const QUrl &)>;
+    Lookahead(Factory factory, int limit, QObject *parent = nullptr);
+
+    int limit() const { return m_limit; }
+    // Replaces the hints: requests for addresses no longer among them are dropped.
+    void setHints(const QList<QUrl> &urls);
+    // The request for url, started, finished or not yet started (then null): it leaves the hints.
+    std::unique_ptr<PageFetch> take(const QUrl &url);
+    // Whether the browser's own load is in flight: it takes one of the slots.
+    void setForegroundRunning(bool running);
+
+    QList<QUrl> hinted() const;
+    int running() const;  // hinted requests in flight
+
+private:
+    void pump();
+
+    struct Hint {
+        QUrl url;
+        std::unique_ptr<PageFetch> fetch;
+    };
+    Factory m_factory;
+    int m_limit;
+    bool m_foreground = false;
+    std::vector<Hint> m_hints;
+};

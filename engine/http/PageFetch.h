@@ -1,0 +1,81 @@
+#pragma once
+
+#include "HtmlForm.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <curl/curl.h>
+
+class CurlSession;
+
+// What one request brought back.
+struct FetchedPage {
+    enum class Kind {
+        Document,  // an HTML document: body holds it
+        NotHtml,   // an answer a browser shows without an HTML document (text, image ...)
+        Download,  // an answer a browser would save as a file
+        Failed,    // no answer to read: a network error, a timeout, too large, an error without a page
+    };
+    Kind kind = Kind::Failed;
+    QUrl url;  // after redirects; of a timeout, the address asked for
+    QByteArray body;
+    QByteArray contentType;
+    QString reason;  // why the page cannot be read, as a user reads it
+};
+
+struct FetchLimits {
+    int timeoutMs = 60000;  // 0: none
+    qint64 maxBytes = 32 * 1024 * 1024;
+    QByteArray userAgent;
+};
+
+// One page request: http(s) through libcurl (redirects followed up to 20 hops, web addresses
+// only; the session's cookies; gzip, deflate, brotli and zstd unpacked), data: and file: read
+// here, about:blank as an empty document. An answer that is no HTML document is classified from
+// its headers and its body left unread. done() comes from the event loop, never from start().
+class PageFetch : public QObject {
+    Q_OBJECT
+public:
+    PageFetch(CurlSession &session, const PageRequest &request, const FetchLimits &limits, QObject *parent = nullptr);
+    ~PageFetch() override;
+
+    void start();
+    bool isStarted() const { return m_started; }
+    bool isRunning() const { return m_started && !m_done; }
+    bool isDone() const { return m_done; }
+    const PageRequest &request() const { return m_request; }
+    const FetchedPage &result() const { return m_result; }
+    FetchedPage takeResult() { return std::move(m_result); }
+    qint64 elapsedNs() const { return m_clock.isValid() ? m_clock.nsecsElapsed() : 0; }
+
+signals:
+    void done();
+
+private:
+    void startNetwork();
+    void readFile();
+    void readData();
+    static size_t onHeader(char *data, size_t size, size_t count, void *fetch);
+    static size_t onBody(char *data, size_t size, size_t count, void *fetch);
+    bool headersEnded();
+    void onTransferDone(CURLcode result);
+    void onTimeout();
+    void endTransfer();
+    void finish(FetchedPage::Kind kind, const QString &reason = QString());
+    void finishLater(FetchedPage::Kind kind, const QString &reason = QString());
+
+    CurlSession &m_session;
+    PageRequest m_request;
+    FetchLimits m_limits;
+    CURL *m_handle = nullptr;
+    curl_slist *m_headers = nullptr;
+    char m_error[CURL_ERROR_SIZE] = {};
+    QByteArray m_contentDisposition;  // of the answer whose headers are being read
+    bool m_stopped = false;           // the transfer was ended here: m_result says why
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    bool m_started = false;
+    bool m_done = false;
+    FetchedPage m_result;
+};

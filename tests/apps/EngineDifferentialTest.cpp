@@ -1,0 +1,102 @@
+// The same scripts through --engine chromium and --engine http must fill the same boxes wherever
+// no script runs on the pages: the example scripts on the demo site (file: pages) and a script
+// that uses every page-reading command on the test site (http: pages).
+
+#include "QtPrinters.h"
+#include "RunnerProcess.h"
+#include "TestSite.h"
+#include "TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList kComparedBoxes = {QStringLiteral("follow"), QStringLiteral("result"), QStringLiteral("visited"),
+                                    QStringLiteral("history")};
+
+struct Boxes {
+    QMap<QString, QStringList> lines;
+    QString errors;
+};
+
+Boxes runWith(const QString &engine, const QString &script, const QString &outDir)
+{
+    Boxes boxes;
+    const RunOutcome o = runGleanor({"--quiet", "--engine", engine, "--out", outDir, script});
+    boxes.errors = o.finished ? (o.exitCode == 0 ? QString() : o.err) : QStringLiteral("did not finish");
+    for (const QString &name : kComparedBoxes) {
+        QFile file(QDir(outDir).filePath(name + QStringLiteral(".txt")));
+        boxes.lines[name] = file.open(QIODevice::ReadOnly) ? TextFile::splitLines(QString::fromUtf8(file.readAll()))
+                                                          : QStringList{QStringLiteral("<missing>")};
+    }
+    return boxes;
+}
+
+void expectSameBoxes(const QStringList &scriptLines)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    QFile script(work.filePath("job.scrx"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(TextFile::encodeScript(scriptLines));
+    script.close();
+
+    const Boxes chromium = runWith(QStringLiteral("chromium"), script.fileName(), work.filePath("chromium"));
+    const Boxes http = runWith(QStringLiteral("http"), script.fileName(), work.filePath("http"));
+    EXPECT_EQ(chromium.errors, QString());
+    EXPECT_EQ(http.errors, QString());
+    EXPECT_FALSE(chromium.lines[QStringLiteral("visited")].isEmpty());
+    for (const QString &name : kComparedBoxes) {
+        EXPECT_EQ(http.lines[name], chromium.lines[name]) << name.toStdString() << " box";
+    }
+}
+
+class ExampleScriptDifferentialTest : public testing::TestWithParam<const char *> {};
+
+TEST_P(ExampleScriptDifferentialTest, SameBoxesFromBothEngines)
+{
+    const QString site = QUrl::fromLocalFile(QStringLiteral(GLEANOR_SOURCE_DIR "/demo/site/")).toString(QUrl::FullyEncoded);
+    QStringList lines = TextFile::readLines(QStringLiteral(GLEANOR_SOURCE_DIR "/Scripts/") + QLatin1String(GetParam()));
+    lines.replaceInStrings(QStringLiteral("https://www.example.com/"), site);
+    expectSameBoxes(lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ExampleScriptDifferentialTest,
+                         testing::Values("email-harvest.scrx", "link-collection.scrx", "numbered-pages.scrx",
+                                         "page-change-watch.scrx", "search-form.scrx"),
+                         [](const testing::TestParamInfo<const char *> &info) {
+                             std::string name = info.param;
+                             name = name.substr(0, name.find('.'));
+                             for (char &c : name)
+                                 if (c == '-')
+                                     c = '_';
+                             return name;
+                         });
+
+TEST(TestSiteDifferentialTest, EveryPageReadingCommandGivesTheSameBoxes)
+{
+    TestSite site;
+    auto surf = [&](const char *path) {
+        return QStringLiteral("SurfToFollowUrlOnly \"%1\"").arg(site.url(QString::fromUtf8(path)));
+    };
+    expectSameBoxes({
+        surf("/crawl/index.html"), "ExtractLinksToFollow", "FollowAllLinksInFollow \"1\"", "ExtractEMailsToResult",
+        "FollowAllLinksInFollowEnd",
+        surf("/links.html"), "ExtractAllLinksToFollow", "ExtractLinksToFollow",
+        surf("/base.html"), "ExtractLinksToFollow",
+        surf("/mail.html"), "ExtractEMailsToResult", "ExtractEMailLinkToResult", "ExtractEMailTagToResult",
+        surf("/hops"), "SearchTextInSourceToResult \"landing-marker\"",
+        surf("/cp1252.html"), QStringLiteral("SearchTextInSourceToResult \"Grüße aus Köln\""),
+        "SearchNoTextInSourceToResult \"not there\"",
+        surf("/latin1.html"), QStringLiteral("GetTextBetweenInSourceToResult \"Grüße\":\"Rhein\""),
+        surf("/long.html"), "GetTextBetweenInSourceToResult \"NEEDLE-\":\"-END\"",
+        surf("/form.html"), QStringLiteral("FillTextInBrowser \"q\":\"Grüße aus Köln\""), "ClickOnButtonInBrowser \"go\"",
+        "Wait \"4000\"", "GetTextBetweenInSourceToResult \"Results for [\":\"]\"",
+    });
+}
+
+} // namespace
