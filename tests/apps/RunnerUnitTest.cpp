@@ -57,6 +57,8 @@ TEST(RunOptionsTest, DefaultsWhenOnlyTheScriptIsGiven)
     EXPECT_TRUE(parsed.options.outDir.isEmpty());
     EXPECT_FALSE(parsed.options.saveScript || parsed.options.noSandbox || parsed.options.quiet);
     EXPECT_EQ(parsed.options.shard.count, 1);
+    EXPECT_EQ(parsed.options.engine, BrowserEngine::Chromium);
+    EXPECT_EQ(parsed.options.parallel, 4);
 }
 
 // Help by either name; Qt's --help-all is not offered, since Qt's own options are not taken.
@@ -65,8 +67,6 @@ TEST(RunOptionsTest, HelpIsAskedByEitherName)
     for (const char *name : {"-h", "--help"})
         EXPECT_TRUE(parseRunOptions(argv({name})).help) << name;
     EXPECT_FALSE(helpText().contains(QStringLiteral("--help-all")));
-    EXPECT_EQ(parsed.options.engine, BrowserEngine::Chromium);
-    EXPECT_EQ(parsed.options.parallel, 4);
 }
 
 TEST(RunOptionsTest, PageTimeoutZeroMeansNone)

@@ -297,6 +297,7 @@ void TestSite::addHostileRoutes()
     hostile("hub", hub);
     // A redirect to itself, for ever.
     http.Get("/hostile/loop", [](const httplib::Request &, httplib::Response &r) { r.set_redirect("/hostile/loop"); });
+}
 
 namespace {
 
