@@ -54,6 +54,8 @@ public:
 
     // --- page visits (pagevisit.cpp) --------------------------------------------------------
     void VisitUrl(const QString &url);
+    // The same, telling the browser once it navigates which addresses come after this one.
+    void VisitUrl(const QString &url, const QStringList *upcoming);
     bool urlAllowed(const QString &url) const;  // the exclude and only-in tests
 
     // --- links and page source (links.cpp) ----------------------------------------------------

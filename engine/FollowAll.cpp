@@ -22,10 +22,22 @@ struct PendingLinks {
 
 } // namespace
 
+// Where a block's walk stands, for guessing the pages it will visit next (lookahead): the
+// follow-box line in hand, and in a pass the pending entry in hand and the buffer's size when
+// the pass began.
+struct WalkPosition {
+    int followIndex = 0;
+    int pass = -1;         // -1: visiting the follow-box line itself
+    size_t entry = 0;      // in a pass: the index into the pass's pending entries
+    int passCount = 0;     // in a pass: the buffer's line count when it began
+};
+
 void Engine::FollowAllLinksInFollow(const QString &depthText, int startLine)
 {
     if (!IsInteger(depthText))
         return;
+    int depth = 0;
+    IsInteger(depthText, &depth);
 
     // The end line is the first later line that is exactly the end keyword, letter case aside.
     static const QString kEnd = QStringLiteral("FollowAllLinksInFollowEnd");
@@ -47,17 +59,88 @@ void Engine::FollowAllLinksInFollow(const QString &depthText, int startLine)
     // again, so the deep-link buffer would grow with every refused link of a filtered crawl.
     auto skipped = [&](const QString &url) { return IsVisited(url) || !urlAllowed(url); };
 
-    auto visitAndRunBlock = [&](const QString &url) {
-        VisitUrl(url);
+    PendingLinks pending;
+    pending.resets = m_bufferResets;
+    const int followCount = m_boxes.follow.count();
+
+    // Lookahead: the browser hears of the pages the walk will visit after the one in hand, as
+    // far as the boxes tell now (links of pages not yet loaded are unknown), so it can request
+    // them ahead. Only a guess: what is visited, and in what order, is decided as always.
+    const int lookahead = m_browser.lookahead();
+    struct DropHints {
+        Browser &browser;
+        bool active;
+        ~DropHints()
+        {
+            if (active)
+                browser.hintUpcoming({});
+        }
+    } dropHintsAtTheEnd{m_browser, lookahead > 0};
+
+    auto upcomingAfter = [&](const QString &current, const WalkPosition &at) {
+        QStringList hints;
+        int budget = 16 * lookahead + 64;  // lines looked at: the guess must stay cheap
+        auto consider = [&](const QString &url) {
+            --budget;
+            if (url != current && !hints.contains(url) && !skipped(url))
+                hints.append(url);
+            return hints.size() < lookahead && budget > 0;
+        };
+        auto followLinesAfter = [&](int i) {
+            for (int k = i + 1; k < followCount; ++k)
+                if (!consider(m_boxes.follow.line(k)))
+                    return false;
+            return true;
+        };
+        auto bufferLines = [&](int from) {
+            const int count = m_boxes.deepLinks.count();
+            for (int k = from; k < count; ++k)
+                if (!consider(m_boxes.deepLinks.line(k)))
+                    return false;
+            return true;
+        };
+        if (pending.resets != m_bufferResets)
+            return hints;  // a nested block emptied the buffer: nothing to go on
+        if (at.pass < 0) {
+            // After this follow-box line come the passes over the buffer (its leftovers first,
+            // then this page's links), then the next follow-box lines.
+            if (depth >= 0) {
+                for (int j : pending.entries)
+                    if (!consider(m_boxes.deepLinks.line(j)))
+                        return hints;
+                if (!bufferLines(pending.known))
+                    return hints;
+            }
+            followLinesAfter(at.followIndex);
+            return hints;
+        }
+        // The rest of this pass; then the links this pass collected, which the next pass walks,
+        // or, after the last pass, the next follow-box lines and then those links.
+        for (size_t p = at.entry + 1; p < pending.entries.size(); ++p)
+            if (!consider(m_boxes.deepLinks.line(pending.entries[p])))
+                return hints;
+        if (at.pass < depth) {
+            bufferLines(at.passCount);
+        } else if (followLinesAfter(at.followIndex)) {
+            bufferLines(at.passCount);
+        }
+        return hints;
+    };
+
+    // Visits one URL and runs the block lines on the page shown afterwards.
+    auto visitAndRunBlock = [&](const QString &url, const WalkPosition *at) {
+        if (lookahead > 0 && at) {
+            const QStringList upcoming = upcomingAfter(url, *at);
+            VisitUrl(url, &upcoming);
+        } else {
+            VisitUrl(url);
+        }
         CollectDeepLinks();
         CommandsMaker(startLine + 1, endLine);
     };
 
-    PendingLinks pending;
-    pending.resets = m_bufferResets;
-
     // One pass over the deep-link buffer as it stands at its start; true when it visited.
-    auto walkPass = [&]() {
+    auto walkPass = [&](int followIndex, int passNumber) {
         const int count = m_boxes.deepLinks.count();
         if (pending.resets != m_bufferResets) {
             pending = PendingLinks{};
@@ -83,7 +166,8 @@ void Engine::FollowAllLinksInFollow(const QString &depthText, int startLine)
                 left.push_back(j);
                 continue;
             }
-            visitAndRunBlock(link);
+            const WalkPosition at{followIndex, passNumber, p, count};
+            visitAndRunBlock(link, &at);
             walked = true;
             left.push_back(j);
             if (pending.resets != m_bufferResets) {
@@ -91,7 +175,7 @@ void Engine::FollowAllLinksInFollow(const QString &depthText, int startLine)
                 for (int k = j + 1; k < count && !StopRequested; ++k) {
                     const QString next = m_boxes.deepLinks.line(k);
                     if (!skipped(next))
-                        visitAndRunBlock(next);
+                        visitAndRunBlock(next, nullptr);
                 }
                 return true;
             }
@@ -100,20 +184,18 @@ void Engine::FollowAllLinksInFollow(const QString &depthText, int startLine)
         return walked;
     };
 
-    const int followCount = m_boxes.follow.count();
     for (int i = 0; i < followCount; ++i) {
         if (StopRequested)
             return;
         const QString url = m_boxes.follow.line(i);
         if (skipped(url))
             continue;
-        visitAndRunBlock(url);
+        const WalkPosition at{i, -1, 0, 0};
+        visitAndRunBlock(url, &at);
 
-        int depth = 0;
-        IsInteger(depthText, &depth);
         for (qint64 pass = 0; pass <= qint64(depth); ++pass) {
             // A pass that visited nothing changed nothing, so every later pass would repeat it.
-            if (!walkPass())
+            if (!walkPass(i, int(pass)))
                 break;
         }
     }

@@ -25,6 +25,11 @@ bool Engine::urlAllowed(const QString &url) const
 
 void Engine::VisitUrl(const QString &url)
 {
+    VisitUrl(url, nullptr);
+}
+
+void Engine::VisitUrl(const QString &url, const QStringList *upcoming)
+{
     if (!urlAllowed(url))
         return;
     m_address.enableFollow();
@@ -36,6 +41,9 @@ void Engine::VisitUrl(const QString &url)
     } catch (...) {
         navigateError = std::current_exception();
     }
+    // After the Navigate, so a page requested ahead for this visit is taken, not dropped.
+    if (upcoming)
+        m_browser.hintUpcoming(*upcoming);
     waitForPage();
     if (navigateError)
         std::rethrow_exception(navigateError);

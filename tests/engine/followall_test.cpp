@@ -183,4 +183,61 @@ TEST_F(FollowAll, ANestedBlockEmptiesTheSameDeepLinksAndWalksTheFollowBoxAgain)
     EXPECT_EQ(f.deepLinks.count(), 0);
 }
 
+TEST_F(FollowAll, TheBrowserHearsOfTheNextPagesOfTheFollowBoxOnceEachVisitHasBegun)
+{
+    f.browser.lookaheadWanted = 2;
+    for (const char *url : {"http://h/A", "http://h/B", "http://h/C", "http://h/D"})
+        f.page(url);
+    f.exclude.setLines({"nope"});
+    f.follow.setLines({"http://h/A", "http://h/nope", "http://h/B", "http://h/A", "http://h/C", "http://h/D"});
+    f.setScript({"FollowAllLinksInFollow \"-1\"", "FollowAllLinksInFollowEnd"});
+    f.engine.CommandsMaker(0, 0);
+    // Refused and visited lines are never hinted; the block's end drops the hints.
+    EXPECT_EQ(f.browser.hints, (QList<QStringList>{{"http://h/B", "http://h/C"}, {"http://h/C", "http://h/D"},
+                                                   {"http://h/D"}, {}, {}}));
+    EXPECT_EQ(f.browser.navigations, (QStringList{"http://h/A", "http://h/B", "http://h/C", "http://h/D"}));
+}
+
+TEST_F(FollowAll, TheHintsFollowTheRestOfAPassThenWhatTheNextPassWillWalk)
+{
+    f.browser.lookaheadWanted = 3;
+    site({{"http://h/S", {"http://h/A", "http://h/B", "http://h/A"}}, {"http://h/A", {"http://h/C"}},
+          {"http://h/B", {"http://h/D", "http://h/C"}}, {"http://h/T", {}}});
+    f.follow.setLines({"http://h/S", "http://h/T"});
+    f.setScript({"FollowAllLinksInFollow \"1\"", "FollowAllLinksInFollowEnd"});
+    f.engine.CommandsMaker(0, 0);
+    EXPECT_EQ(f.browser.navigations,
+              (QStringList{"http://h/S", "http://h/A", "http://h/B", "http://h/C", "http://h/D", "http://h/T"}));
+    // A page's links are known only once it has loaded: the hint for A cannot name C yet.
+    EXPECT_EQ(f.browser.hints, (QList<QStringList>{
+                                   {"http://h/T"},                // S: its links are not known yet
+                                   {"http://h/B"},                // A: the rest of the pass
+                                   {"http://h/C"},                // B: then what the pass collected
+                                   {"http://h/D", "http://h/T"},  // C: last pass, then the follow box
+                                   {"http://h/T"},                // D
+                                   {},                            // T
+                                   {}}));                         // the block's end
+}
+
+TEST_F(FollowAll, LookaheadChangesNothingTheBlockDoes)
+{
+    auto crawl = [](int lookahead) {
+        EngineFixture g;
+        g.browser.lookaheadWanted = lookahead;
+        QStringList all;
+        for (int i = 0; i < 30; ++i)
+            all << QString("http://h/%1").arg(i);
+        g.page("http://h/", all.mid(0, 5));
+        for (int i = 0; i < 30; ++i)
+            g.page(all[i], {all[(i * 7 + 3) % 30], all[(i + 1) % 30], "http://other/" + QString::number(i),
+                            QString("mailto:m%1@h").arg(i)});
+        g.only.setLines({"http://h/"});
+        g.follow.setLines({"http://h/", all[9], all[20]});
+        g.setScript({"FollowAllLinksInFollow \"2\"", "ExtractEMailsToResult", "FollowAllLinksInFollowEnd"});
+        g.engine.Start();
+        return QList<QStringList>{g.browser.navigations, g.result.lines(), g.history.lines(), g.visited.lines()};
+    };
+    EXPECT_EQ(crawl(4), crawl(0));
+}
+
 } // namespace
