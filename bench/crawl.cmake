@@ -10,7 +10,8 @@ endif()
 add_library(gleanor_crawl_support STATIC
   ${CMAKE_CURRENT_LIST_DIR}/crawl_site.h ${CMAKE_CURRENT_LIST_DIR}/crawl_site.cpp
   ${CMAKE_CURRENT_LIST_DIR}/crawl_memory.h ${CMAKE_CURRENT_LIST_DIR}/crawl_memory.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/crawl_run.h ${CMAKE_CURRENT_LIST_DIR}/crawl_run.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/crawl_run.h ${CMAKE_CURRENT_LIST_DIR}/crawl_run.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/crawl_figures.h ${CMAKE_CURRENT_LIST_DIR}/crawl_figures.cpp)
 target_include_directories(gleanor_crawl_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(gleanor_crawl_support PUBLIC Qt6::Core PRIVATE PkgConfig::CPPHTTPLIB)
 
@@ -23,3 +24,10 @@ add_executable(filter_bench ${CMAKE_CURRENT_LIST_DIR}/filter_bench.cpp)
 target_link_libraries(filter_bench PRIVATE gleanor_crawl_support)
 target_compile_definitions(filter_bench PRIVATE GLEANOR_RUN="$<TARGET_FILE:gleanor-run>")
 add_dependencies(filter_bench gleanor-run)
+
+# gleanor-run with lookahead (--parallel K) against one page at a time, locally and with each
+# answer 50 ms late, against wget2 with 16 connections: rates, peak memory, identical boxes.
+add_executable(lookahead_bench ${CMAKE_CURRENT_LIST_DIR}/lookahead_bench.cpp)
+target_link_libraries(lookahead_bench PRIVATE gleanor_crawl_support)
+target_compile_definitions(lookahead_bench PRIVATE GLEANOR_RUN="$<TARGET_FILE:gleanor-run>")
+add_dependencies(lookahead_bench gleanor-run)

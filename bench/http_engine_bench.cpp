@@ -6,6 +6,7 @@
 // Usage: http_engine_bench [local] [distant] [large]   (default: all three, and the goals)
 
 #include "HttpBrowser.h"
+#include "crawl_figures.h"
 #include "crawl_run.h"
 #include "crawl_site.h"
 
@@ -25,71 +26,6 @@ constexpr int kLatencyMs = 50;
 constexpr int kTries = 3;  // the machine is shared: the best of three runs is the one least disturbed
 constexpr int kParallel = 16;
 constexpr int kWideParallel = 32;
-
-struct CrawlFigures {
-    bool ok = false;
-    int pages = 0;
-    double seconds = 0;
-    double peakMb = 0;  // the process's (tree's) resident peak
-    double cpuSeconds = 0;
-    double rate() const { return seconds > 0 ? pages / seconds : 0; }
-    double msPerPage() const { return pages > 0 ? seconds * 1000.0 / pages : 0; }
-};
-
-// The e-mail wizard's job over the whole site: the start page, its links into the follow box,
-// and as many passes below them as the site has levels.
-QString writeHarvestScript(const QString &dir, const CrawlSite &site)
-{
-    const int levels = int(std::ceil(std::log10(double(site.pages()))));
-    const QString path = QDir(dir).filePath(QStringLiteral("harvest-%1.scrx").arg(site.pages()));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(QStringLiteral("SurfToFollowUrlOnly \"%1\"\nExtractEMailsToResult\nExtractLinksToFollow\n"
-                                  "FollowAllLinksInFollow \"%2\"\nExtractEMailsToResult\nFollowAllLinksInFollowEnd\n")
-                       .arg(site.indexUrl())
-                       .arg(std::max(0, levels - 2))
-                       .toUtf8());
-    return path;
-}
-
-CrawlFigures runGleanor(const CrawlSite &site, const QString &dir, const QStringList &options)
-{
-    const QString out = QDir(dir).filePath(QStringLiteral("out-%1").arg(site.pages()));
-    QDir(out).removeRecursively();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("GLEANOR_TIMING", "1");
-    const Measured m = timeProcess(QStringLiteral(GLEANOR_RUN),
-                                   options + QStringList{"--quiet", "--out", out, writeHarvestScript(dir, site)}, env, true);
-    CrawlFigures f;
-    f.ok = m.ok;
-    f.seconds = m.seconds;
-    f.pages = int(fileLines(QDir(out).filePath("visited.txt")).filter("127.0.0.1").size());
-    f.peakMb = m.memory->sumOfProcessPeaksKb() / 1024.0;
-    f.cpuSeconds = m.cpuSeconds;
-    if (!m.ok)
-        std::printf("  gleanor-run FAILED: %s\n", m.detail.toLocal8Bit().constData());
-    for (const QString &line : m.detail.split(u'\n'))
-        if (line.startsWith(QLatin1String("timing:")))
-            std::printf("      %s\n", line.toLocal8Bit().constData());
-    return f;
-}
-
-CrawlFigures runMirror(const QString &program, const QStringList &options, const CrawlSite &site, const QString &dir)
-{
-    const QString mirror = QDir(dir).filePath(program + QString::number(site.pages()));
-    QDir(mirror).removeRecursively();
-    const Measured m = timeProcess(program, options + QStringList{"--directory-prefix", mirror, site.indexUrl()},
-                                   QProcessEnvironment::systemEnvironment(), true);
-    CrawlFigures f;
-    f.ok = m.ok;
-    f.seconds = m.seconds;
-    f.pages = savedPages(mirror);
-    f.peakMb = m.memory->sumOfProcessPeaksKb() / 1024.0;
-    f.cpuSeconds = m.cpuSeconds;
-    if (!m.ok && f.pages == 0)
-        std::printf("  %s FAILED: %s\n", program.toLocal8Bit().constData(), m.detail.toLocal8Bit().constData());
-    return f;
-}
 
 // The HTTP browser alone, walking the site breadth first as a follow-all block does, with the
 // next `parallel` addresses hinted before every visit.
@@ -126,35 +62,6 @@ CrawlFigures hintedWalk(const CrawlSite &site, int parallel)
     return f;
 }
 
-// The fastest of kTries runs.
-template <typename Run>
-CrawlFigures bestOf(Run run)
-{
-    CrawlFigures best = run();
-    for (int i = 1; i < kTries; ++i) {
-        const CrawlFigures next = run();
-        if (next.ok && (!best.ok || next.seconds < best.seconds))
-            best = next;
-    }
-    return best;
-}
-
-void printRow(const char *what, const CrawlFigures &f)
-{
-    // CPU and memory are those of a separate process; the browser driven in here has none of its own.
-    const QString cpu = f.cpuSeconds > 0 ? QString::asprintf("%5.2f ms/page", f.cpuSeconds * 1000 / f.pages)
-                                         : QStringLiteral("    -        ");
-    const QString peak = f.peakMb > 0 ? QString::asprintf("%5.1f MB", f.peakMb) : QStringLiteral("   -    ");
-    std::printf("  %-56s %6d pages %6.2f s %7.1f pages/s %5.2f ms/page, CPU %s, peak %s%s\n", what, f.pages,
-                f.seconds, f.rate(), f.msPerPage(), cpu.toLatin1().constData(), peak.toLatin1().constData(),
-                f.ok ? "" : "  (FAILED)");
-}
-
-const char *verdict(bool met)
-{
-    return met ? "met" : "MISSED";
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -175,13 +82,13 @@ int main(int argc, char **argv)
         std::printf("1. locally, 1,000 pages (e-mail harvest; wget mirrors the same site from the same server; best of %d)\n",
                 kTries);
         CrawlSite local(1000);
-        localGleanor = bestOf([&] { return runGleanor(local, dir, http); });
+        localGleanor = bestOf(kTries, [&] { return runGleanor(QStringLiteral(GLEANOR_RUN), local, dir, http); });
         printRow("gleanor-run --engine http --parallel 16", localGleanor);
-        localWget = bestOf([&] {
+        localWget = bestOf(kTries, [&] {
             return runMirror("wget", {"--recursive", "--level=inf", "--no-parent", "--quiet"}, local, dir);
         });
         printRow("wget --recursive", localWget);
-        printRow("HTTP browser alone, next 16 pages hinted (no commands)", bestOf([&] { return hintedWalk(local, kParallel); }));
+        printRow("HTTP browser alone, next 16 pages hinted (no commands)", bestOf(kTries, [&] { return hintedWalk(local, kParallel); }));
     }
 
     if (parts.contains("distant")) {
@@ -189,7 +96,7 @@ int main(int argc, char **argv)
                     "site)\n",
                     kLatencyMs);
         CrawlSite distant(1000, kLatencyMs);
-        distantGleanor = runGleanor(distant, dir, http);
+        distantGleanor = runGleanor(QStringLiteral(GLEANOR_RUN), distant, dir, http);
         printRow("gleanor-run --engine http --parallel 16", distantGleanor);
         distantWget2 = runMirror("wget2",
                                  {"--recursive", "--level=inf", "--no-parent", "--quiet", "--max-threads=16", "--no-robots"},
@@ -202,7 +109,7 @@ int main(int argc, char **argv)
     if (parts.contains("large")) {
         std::printf("\n3. 1,000 against 10,000 pages, locally\n");
         CrawlSite large(10000);
-        largeGleanor = runGleanor(large, dir, http);
+        largeGleanor = runGleanor(QStringLiteral(GLEANOR_RUN), large, dir, http);
         printRow("gleanor-run --engine http, 10,000 pages", largeGleanor);
     }
     std::fflush(stdout);

@@ -11,4 +11,7 @@ struct BrowserTimings {
     qint64 afterCommitNs = 0;   // and from then until complete (parsing, scripts, subresources)
     int documentCalls = 0;      // links, form and source calls
     qint64 documentCallNs = 0;  // waiting for their answers
+    int aheadStarted = 0;       // pages requested ahead (lookahead)
+    int aheadTaken = 0;         // of those, taken by a visit
+    int aheadTakenDone = 0;     // of those, loaded already when the visit came
 };

@@ -121,21 +121,29 @@ void Engine::FollowAllLinksInFollow(const QString &depthText, int startLine)
                 return hints;
         if (at.pass < depth) {
             bufferLines(at.passCount);
-        } else if (followLinesAfter(at.followIndex)) {
-            bufferLines(at.passCount);
+            return hints;
         }
+        // What the last pass collected is walked only after another follow-box line.
+        const qsizetype before = hints.size();
+        if (followLinesAfter(at.followIndex) && hints.size() > before)
+            bufferLines(at.passCount);
         return hints;
     };
 
-    // Visits one URL and runs the block lines on the page shown afterwards.
+    // Visits one URL and runs the block lines on the page shown afterwards. The hints are given
+    // once the visit has navigated, and again once its links are known (the next pages are
+    // often among them).
     auto visitAndRunBlock = [&](const QString &url, const WalkPosition *at) {
-        if (lookahead > 0 && at) {
+        const bool hinting = lookahead > 0 && at;
+        if (hinting) {
             const QStringList upcoming = upcomingAfter(url, *at);
             VisitUrl(url, &upcoming);
         } else {
             VisitUrl(url);
         }
         CollectDeepLinks();
+        if (hinting)
+            m_browser.hintUpcoming(upcomingAfter(url, *at));
         CommandsMaker(startLine + 1, endLine);
     };
 

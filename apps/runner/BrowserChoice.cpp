@@ -17,6 +17,7 @@ std::unique_ptr<Browser> makeBrowser(const RunOptions &options)
     settings.homePage = options.home;
     settings.pageTimeoutMs = options.pageTimeoutMs;
     settings.loadImages = false;  // a crawl reads documents, not pictures
+    settings.parallel = options.parallel;
     return std::make_unique<WebEngineBrowser>(settings);
 }
 

@@ -50,6 +50,9 @@ void printTimings(const BrowserTimings &atStart, const BrowserTimings &atEnd, qi
     t.afterCommitNs = atEnd.afterCommitNs - atStart.afterCommitNs;
     t.documentCalls = atEnd.documentCalls - atStart.documentCalls;
     t.documentCallNs = atEnd.documentCallNs - atStart.documentCallNs;
+    t.aheadStarted = atEnd.aheadStarted - atStart.aheadStarted;
+    t.aheadTaken = atEnd.aheadTaken - atStart.aheadTaken;
+    t.aheadTakenDone = atEnd.aheadTakenDone - atStart.aheadTakenDone;
     const double ms = 1e-6;
     const double other = double(runNs - t.loadNs - t.documentCallNs) * ms;
     std::fprintf(stderr,
@@ -65,6 +68,9 @@ void printTimings(const BrowserTimings &atStart, const BrowserTimings &atEnd, qi
                  t.committedLoads ? double(t.afterCommitNs) * ms / t.committedLoads : 0.0, t.documentCalls,
                  double(t.documentCallNs) * ms, t.documentCalls ? double(t.documentCallNs) * ms / t.documentCalls : 0.0,
                  other, pages ? other / pages : 0.0);
+    if (t.aheadStarted > 0)
+        std::fprintf(stderr, "timing: lookahead: %d pages requested ahead, %d of them taken by a visit (%d loaded by then)\n",
+                     t.aheadStarted, t.aheadTaken, t.aheadTakenDone);
 }
 
 } // namespace

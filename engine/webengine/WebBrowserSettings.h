@@ -8,4 +8,7 @@ struct WebBrowserSettings {
     QString searchPage = QStringLiteral("about:blank");  // GoSearch
     int pageTimeoutMs = 60000;  // a load running longer is stopped and reported complete; 0 = none
     bool loadImages = true;
+    // Pages requested at once in follow-all blocks, the shown page's own load included: up to
+    // parallel - 1 pages load ahead in the background. 1: one page at a time.
+    int parallel = 1;
 };

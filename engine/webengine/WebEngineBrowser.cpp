@@ -1,6 +1,8 @@
 #include "WebEngineBrowser.h"
 
+#include "BackgroundLoad.h"
 #include "DocumentScripts.h"
+#include "LoadOutcome.h"
 #include "EngineError.h"
 #include "NavigationKind.h"
 #include "PageScriptCall.h"
@@ -12,29 +14,18 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QEventLoop>
+#include <algorithm>
 #include <signal.h>
 
-namespace {
-QString addressText(const QUrl &url)
-{
-    return url.toString(QUrl::FullyEncoded);
-}
-} // namespace
+using LoadOutcome::addressText;
 
 WebEngineBrowser::WebEngineBrowser(const WebBrowserSettings &settings, QObject *parent)
     : Browser(parent), m_settings(settings)
 {
     m_profile = new QWebEngineProfile(this);  // no storage name: off the record
-    m_page = new SilentPage(m_profile, this);
-    m_page->settings()->setAttribute(QWebEngineSettings::AutoLoadImages, m_settings.loadImages);
-
-    connect(m_page, &QWebEnginePage::loadingChanged, this, &WebEngineBrowser::onLoadingChanged);
-    connect(m_page, &QWebEnginePage::urlChanged, this, &WebEngineBrowser::onUrlChanged);
+    m_page = makePage();
+    follow(m_page);
     connect(m_profile, &QWebEngineProfile::downloadRequested, this, &WebEngineBrowser::onDownloadRequested);
-    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &WebEngineBrowser::onRendererEnded);
-    m_page->setNavigationFilter([this](const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame) {
-        return acceptNavigation(url, int(type), isMainFrame);
-    });
 
     m_pageTimer.setSingleShot(true);
     connect(&m_pageTimer, &QTimer::timeout, this, &WebEngineBrowser::onPageTimeout);
@@ -45,15 +36,45 @@ WebEngineBrowser::WebEngineBrowser(const WebBrowserSettings &settings, QObject *
 
 WebEngineBrowser::~WebEngineBrowser()
 {
-    // The page must go before its profile, and its last signals must not reach a half-gone browser.
-    m_page->disconnect(this);
+    // The pages must go before their profile, and their last signals must not reach a
+    // half-gone browser.
     m_profile->disconnect(this);
+    for (auto &load : m_background)
+        delete load->release();
+    m_background.clear();
+    for (SilentPage *page : m_sparePages)
+        delete page;
+    unfollow(m_page);
     delete m_page;
 }
 
 QWebEnginePage *WebEngineBrowser::page() const
 {
     return m_page;
+}
+
+SilentPage *WebEngineBrowser::makePage()
+{
+    auto *page = new SilentPage(m_profile, this);
+    page->settings()->setAttribute(QWebEngineSettings::AutoLoadImages, m_settings.loadImages);
+    return page;
+}
+
+// The shown page's events drive the loads the engine waits for.
+void WebEngineBrowser::follow(SilentPage *page)
+{
+    connect(page, &QWebEnginePage::loadingChanged, this, &WebEngineBrowser::onLoadingChanged);
+    connect(page, &QWebEnginePage::urlChanged, this, &WebEngineBrowser::onUrlChanged);
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, &WebEngineBrowser::onRendererEnded);
+    page->setNavigationFilter([this](const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame) {
+        return acceptNavigation(url, int(type), isMainFrame);
+    });
+}
+
+void WebEngineBrowser::unfollow(SilentPage *page)
+{
+    page->disconnect(this);
+    page->setNavigationFilter({});
 }
 
 void WebEngineBrowser::Navigate(const QString &url)
@@ -71,6 +92,8 @@ void WebEngineBrowser::Navigate(const QString &url)
         m_sameDocumentTarget = target;
         [[fallthrough]];
     case NavigationKind::Load:
+        if (m_sameDocumentTarget.isEmpty() && takeBackground(target))
+            return;
         if (m_suspect) {
             // The page shown timed out after its document arrived: if its renderer is stuck in
             // a script, the next load would wait behind it.
@@ -132,6 +155,7 @@ void WebEngineBrowser::onUrlChanged(const QUrl &url)
 
 void WebEngineBrowser::beginLoad(const QUrl &url)
 {
+    ++m_delivery;
     if (!m_loading) {
         m_loadClock.start();
         m_committed = false;
@@ -145,6 +169,7 @@ void WebEngineBrowser::beginLoad(const QUrl &url)
 void WebEngineBrowser::endLoad(const QString &completedUrl, bool report, const QString &unreadableReason,
                                bool suspect)
 {
+    ++m_delivery;
     m_pageTimer.stop();
     m_startGraceTimer.stop();
     m_sameDocumentTarget.clear();
@@ -225,12 +250,7 @@ void WebEngineBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
             return;
         }
         m_rendererGone = false;  // a document was loaded, so a renderer holds it
-        // A failed load shows Chromium's own error page, never the site's document. A server's
-        // answer with an error status and a page of its own is the site's document.
-        const bool failed = info.status() == QWebEngineLoadingInfo::LoadFailedStatus
-                            && (info.isErrorPage() || info.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain);
-        endLoad(addressText(info.url()), true,
-                failed ? QStringLiteral("the page could not be loaded (%1)").arg(info.errorString()) : QString());
+        endLoad(addressText(info.url()), true, LoadOutcome::unreadableReason(info));
         return;
     }
 }
@@ -263,7 +283,7 @@ void WebEngineBrowser::abortLoad()
 void WebEngineBrowser::onRendererEnded()
 {
     m_rendererGone = true;
-    const QString reason = QStringLiteral("the page's renderer process ended");
+    const QString reason = LoadOutcome::rendererEnded();
     if (!m_loading) {
         if (m_hasDocument)
             markUnreadable(LocationURL(), reason);
@@ -299,8 +319,15 @@ void WebEngineBrowser::onStartGraceOver()
 
 void WebEngineBrowser::onDownloadRequested(QWebEngineDownloadRequest *download)
 {
-    if (download->page() && download->page() != m_page)
+    if (download->page() && download->page() != m_page) {
+        // A page loading ahead, or one already freed: nothing is saved; a visit to a page loaded
+        // ahead offers the download then, as a fresh load would.
+        download->cancel();
+        for (const auto &load : m_background)
+            if (load->page() == download->page())
+                load->downloadRefused();
         return;
+    }
     bool cancel = false;
     emit FileDownload(&cancel);
     if (cancel)
@@ -344,7 +371,7 @@ std::optional<QVariant> WebEngineBrowser::documentCall(const QString &script, co
         return std::nullopt;
     const QString url = LocationURL();
     if (m_rendererGone) {
-        markUnreadable(url, QStringLiteral("the page's renderer process ended"));
+        markUnreadable(url, LoadOutcome::rendererEnded());
         return std::nullopt;
     }
     const int limitMs = m_suspect ? std::min(kStuckProbeMs, documentCallLimitMs()) : documentCallLimitMs();
@@ -364,7 +391,7 @@ std::optional<QVariant> WebEngineBrowser::documentCall(const QString &script, co
         return std::nullopt;
     }
     case PageScriptAnswer::RendererGone:
-        markUnreadable(url, QStringLiteral("the page's renderer process ended"));
+        markUnreadable(url, LoadOutcome::rendererEnded());
         return std::nullopt;
     case PageScriptAnswer::Answered:
         break;
@@ -444,4 +471,163 @@ void WebEngineBrowser::Refresh()
 {
     if (m_hasDocument)
         m_page->triggerAction(QWebEnginePage::Reload);
+}
+
+int WebEngineBrowser::lookahead() const
+{
+    return m_settings.parallel > 1 ? m_settings.parallel - 1 : 0;
+}
+
+QStringList WebEngineBrowser::backgroundAddresses() const
+{
+    QStringList addresses;
+    for (const auto &load : m_background)
+        addresses.append(addressText(load->target()));
+    return addresses;
+}
+
+void WebEngineBrowser::hintUpcoming(const QStringList &urls)
+{
+    const int room = lookahead();
+    QList<QUrl> wanted;
+    for (const QString &url : urls) {
+        if (wanted.size() >= room)
+            break;
+        const QUrl target = navigationTarget(url);
+        if (classifyNavigation(target, QUrl(), false) == NavigationKind::Load && !wanted.contains(target))
+            wanted.append(target);
+    }
+    // Pages no longer wanted go; the wanted ones come in hint order.
+    std::vector<std::unique_ptr<BackgroundLoad>> kept;
+    for (const QUrl &target : wanted) {
+        auto it = std::find_if(m_background.begin(), m_background.end(),
+                               [&](const auto &load) { return load->target() == target; });
+        if (it != m_background.end()) {
+            kept.push_back(std::move(*it));
+            m_background.erase(it);
+            continue;
+        }
+        SilentPage *page = m_sparePages.empty() ? makePage() : m_sparePages.back();
+        if (!m_sparePages.empty())
+            m_sparePages.pop_back();
+        kept.push_back(std::make_unique<BackgroundLoad>(page, target));
+        ++m_timings.aheadStarted;
+    }
+    // A page loaded ahead in vain serves the next load ahead (its load is cut short by then).
+    for (auto &load : m_background)
+        sparePage(load->release());
+    m_background.swap(kept);
+}
+
+bool WebEngineBrowser::takeBackground(const QUrl &target)
+{
+    auto it = std::find_if(m_background.begin(), m_background.end(),
+                           [&](const auto &load) { return load->target() == target; });
+    if (it == m_background.end())
+        return false;
+    const std::unique_ptr<BackgroundLoad> load = std::move(*it);
+    m_background.erase(it);
+
+    switch (load->state()) {
+    case BackgroundLoad::State::Unusable:
+        freePage(load->release());
+        return false;
+    case BackgroundLoad::State::Download: {
+        // As a fresh load of a download: busy until the download was offered, then over
+        // without a document, the page shown as it was.
+        freePage(load->release());
+        beginLoad(target);
+        m_asked = true;
+        m_started = true;
+        const quint64 delivery = m_delivery;
+        QTimer::singleShot(0, this, [this, delivery] {
+            if (delivery != m_delivery || !m_loading)
+                return;
+            bool cancel = false;
+            emit FileDownload(&cancel);
+            endLoad(QString(), false);
+        });
+        emit readyStateChanged();
+        return true;
+    }
+    case BackgroundLoad::State::Loading:
+    case BackgroundLoad::State::Ended:
+        break;
+    }
+
+    // The page replaced is kept for the next background load only when nothing is wrong with it.
+    SilentPage *replaced = m_page;
+    const bool replacedSound = !m_loading && !m_rendererGone && !m_unreadable && !m_suspect;
+    if (m_loading)
+        endLoad(QString(), false);  // what the page replaced was still doing ends with it
+    showPage(load->release());
+    m_abortReportDue = false;
+    m_superseded.clear();
+    m_pageNavigation.clear();
+    m_rendererGone = load->rendererGone();
+    m_unreadable = false;
+    m_suspect = false;
+
+    ++m_timings.aheadTaken;
+    if (load->state() == BackgroundLoad::State::Ended) {
+        // Reported on the next turn of the event loop, as a load that ends at once would be.
+        ++m_timings.aheadTakenDone;
+        beginLoad(target);
+        m_asked = true;
+        m_started = true;
+        m_committed = true;
+        m_commitNs = 0;
+        const quint64 delivery = m_delivery;
+        const QString completedUrl = load->completedUrl();
+        QString reason = load->unreadableReason();
+        if (reason.isEmpty() && load->rendererGone())
+            reason = LoadOutcome::rendererEnded();
+        QTimer::singleShot(0, this, [this, delivery, completedUrl, reason] {
+            if (delivery == m_delivery && m_loading)
+                endLoad(completedUrl, true, reason);
+        });
+    } else {
+        // Still loading: the load goes on as the shown page's, timed from this visit.
+        beginLoad(load->loadUrl());
+        m_asked = true;
+        m_started = load->started();
+        m_committed = load->committed();
+        m_commitNs = 0;
+        if (!m_started)
+            m_startGraceTimer.start();
+    }
+    emit readyStateChanged();
+    if (replacedSound)
+        sparePage(replaced);
+    else
+        freePage(replaced);
+    return true;
+}
+
+void WebEngineBrowser::showPage(SilentPage *page)
+{
+    page->setSilent(m_page->isSilent());
+    unfollow(m_page);
+    m_page = page;
+    follow(m_page);
+    emit shownPageChanged(m_page);
+}
+
+void WebEngineBrowser::sparePage(SilentPage *page)
+{
+    if (int(m_sparePages.size()) >= lookahead()) {
+        freePage(page);
+        return;
+    }
+    page->disconnect(this);
+    page->triggerAction(QWebEnginePage::Stop);
+    m_sparePages.push_back(page);
+}
+
+void WebEngineBrowser::freePage(SilentPage *page)
+{
+    if (!page)
+        return;
+    page->disconnect(this);
+    page->deleteLater();
 }

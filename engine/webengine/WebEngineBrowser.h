@@ -7,7 +7,10 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QUrl>
+#include <memory>
+#include <vector>
 
+class BackgroundLoad;
 class QWebEngineDownloadRequest;
 class QWebEngineLoadingInfo;
 class QWebEnginePage;
@@ -28,6 +31,15 @@ class SilentPage;
 // end of a load the page started itself (a form, a script) before Navigate never ends the wait
 // for the load Navigate asked for, and the page may start no load of its own until that one
 // has replaced its document.
+//
+// Lookahead: with settings.parallel = K > 1, up to K - 1 hinted addresses load in background
+// pages of the same profile (never shown, silent, downloads refused, no pop-ups). A Navigate to
+// one of them shows that page instead of loading the address again (shownPageChanged tells a
+// view), and its load is reported as a fresh one would be, at that moment and in order: done,
+// on the next turn of the event loop; still loading, as it goes on (timed from the Navigate).
+// A background page that was stopped, or whose address turned out a download, is not shown:
+// the visit then goes as it would without it. Pages no longer hinted, and the page a visit
+// replaced, serve the next background loads.
 //
 // A page that cannot be read is a page without a document (see Browser): a failed load, which
 // shows Chromium's own error page; a load that timed out before its document arrived; a
@@ -61,6 +73,10 @@ public:
     void Refresh() override;
     void GoSearch() override;
 
+    int lookahead() const override;
+    void hintUpcoming(const QStringList &urls) override;
+    QStringList backgroundAddresses() const;  // the addresses loading or loaded ahead, in order
+
     static constexpr int kReadyStateLoading = 1;
     // The longest a document call may take; a shorter page timeout shortens it.
     static constexpr int kDocumentCallLimitMs = 30000;
@@ -71,7 +87,19 @@ public:
     static constexpr int kStartGraceMs = 10000;
     int documentCallLimitMs() const;
 
+signals:
+    // The page now shown is another one (a page loaded ahead was taken): a view shows it.
+    void shownPageChanged(QWebEnginePage *page);
+
 private:
+    SilentPage *makePage();
+    void follow(SilentPage *page);
+    void unfollow(SilentPage *page);
+    // Shows a page loaded ahead for target; false when there is none fit to show.
+    bool takeBackground(const QUrl &target);
+    void showPage(SilentPage *page);
+    void sparePage(SilentPage *page);  // kept for a later background load, or freed
+    void freePage(SilentPage *page);
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
     void onUrlChanged(const QUrl &url);
     void onDownloadRequested(QWebEngineDownloadRequest *download);
@@ -113,4 +141,8 @@ private:
     QTimer m_startGraceTimer;
     QElapsedTimer m_loadClock;
     BrowserTimings m_timings;
+
+    std::vector<std::unique_ptr<BackgroundLoad>> m_background;  // in hint order
+    std::vector<SilentPage *> m_sparePages;  // pages free for the next background loads
+    quint64 m_delivery = 0;             // tells a queued report whether its load is still the one
 };

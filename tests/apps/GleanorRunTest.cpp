@@ -84,10 +84,12 @@ TEST_F(GleanorRunTest, ASiteKeptInByFiltersIsCrawledOncePerPageAtAnyDepth)
          QStringLiteral("ExcludeTextInLink \"#\""), QStringLiteral("FollowAllLinksInFollow \"50\""),
          QStringLiteral("ExtractEMailsToResult"), QStringLiteral("ExcludeTextInLink \"counted run\""),
          QStringLiteral("FollowAllLinksInFollowEnd")});
+    // Each page visited once: recorded by its load's report and by the visit.
+    const QStringList history = box("history");
     QStringList expected;
     for (int k = 0; k < TestSite::kFilteredPages; ++k) {
         expected.append(QStringLiteral("p%1@filtered.test").arg(k));
-        EXPECT_EQ(m_site.requests(QStringLiteral("/filtered/%1.html").arg(k)), 1) << k;
+        EXPECT_EQ(history.count(site + QStringLiteral("%1.html").arg(k)), 2) << k;
     }
     QStringList result = box("result");
     result.sort();
@@ -107,7 +109,7 @@ TEST_F(GleanorRunTest, CrawlCollectsMailsDownToTheGivenDepth)
     EXPECT_EQ(box("follow"), QStringList{url("/crawl/a.html")});
     EXPECT_EQ(box("visited"), (QStringList{url("/crawl/index.html"), url("/crawl/a.html"), url("/crawl/c.html"),
                                            url("/crawl/d.html")}));
-    EXPECT_EQ(m_site.requests("/crawl/e.html"), 0);
+    EXPECT_FALSE(box("history").contains(url("/crawl/e.html")));
     // The home page was loaded before the run, as the window does at start-up.
     EXPECT_EQ(box("history").value(0), "about:blank");
     // Progress into a pipe: a plain line per page, no line rewritten in place.
@@ -262,7 +264,8 @@ QStringList sigcrawlScript(const TestSite &site)
 
 TEST_F(GleanorRunTest, SignalStopsAfterTheCurrentLineAndTheBoxesAreWritten)
 {
-    RunnerProcess runner({"--out", outDir(), writeScript(sigcrawlScript(m_site))});
+    // One page at a time, so the request for page 3 means the crawl has reached it.
+    RunnerProcess runner({"--parallel", "1", "--out", outDir(), writeScript(sigcrawlScript(m_site))});
     // Page 3 is held until the runner has taken the signal in: the stop lands mid-crawl.
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_site.requests("/sigcrawl/3.html") > 0; }, kWaitMs));
     runner.sendSignal(SIGINT);
@@ -280,7 +283,7 @@ TEST_F(GleanorRunTest, SignalStopsAfterTheCurrentLineAndTheBoxesAreWritten)
 
 TEST_F(GleanorRunTest, SecondSignalEndsAtOnceWithTheBoxesWritten)
 {
-    RunnerProcess runner({"--out", outDir(), writeScript(sigcrawlScript(m_site))});
+    RunnerProcess runner({"--parallel", "1", "--out", outDir(), writeScript(sigcrawlScript(m_site))});
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_site.requests("/sigcrawl/3.html") > 0; }, kWaitMs));
     runner.sendSignal(SIGTERM);
     ASSERT_TRUE(runner.waitForStderr(QStringLiteral("stopping"), kWaitMs));

@@ -193,8 +193,10 @@ TEST_F(FollowAll, TheBrowserHearsOfTheNextPagesOfTheFollowBoxOnceEachVisitHasBeg
     f.setScript({"FollowAllLinksInFollow \"-1\"", "FollowAllLinksInFollowEnd"});
     f.engine.CommandsMaker(0, 0);
     // Refused and visited lines are never hinted; the block's end drops the hints.
-    EXPECT_EQ(f.browser.hints, (QList<QStringList>{{"http://h/B", "http://h/C"}, {"http://h/C", "http://h/D"},
-                                                   {"http://h/D"}, {}, {}}));
+    // Each visit hints once it has navigated and again once its links are known.
+    EXPECT_EQ(f.browser.hints, (QList<QStringList>{{"http://h/B", "http://h/C"}, {"http://h/B", "http://h/C"},
+                                                   {"http://h/C", "http://h/D"}, {"http://h/C", "http://h/D"},
+                                                   {"http://h/D"}, {"http://h/D"}, {}, {}, {}}));
     EXPECT_EQ(f.browser.navigations, (QStringList{"http://h/A", "http://h/B", "http://h/C", "http://h/D"}));
 }
 
@@ -208,15 +210,19 @@ TEST_F(FollowAll, TheHintsFollowTheRestOfAPassThenWhatTheNextPassWillWalk)
     f.engine.CommandsMaker(0, 0);
     EXPECT_EQ(f.browser.navigations,
               (QStringList{"http://h/S", "http://h/A", "http://h/B", "http://h/C", "http://h/D", "http://h/T"}));
-    // A page's links are known only once it has loaded: the hint for A cannot name C yet.
+    // Each visit hints once it has navigated, and again once its own links are known.
     EXPECT_EQ(f.browser.hints, (QList<QStringList>{
-                                   {"http://h/T"},                // S: its links are not known yet
-                                   {"http://h/B"},                // A: the rest of the pass
-                                   {"http://h/C"},                // B: then what the pass collected
-                                   {"http://h/D", "http://h/T"},  // C: last pass, then the follow box
-                                   {"http://h/T"},                // D
-                                   {},                            // T
-                                   {}}));                         // the block's end
+                                   {"http://h/T"},                              // S: its links not known yet
+                                   {"http://h/A", "http://h/B", "http://h/T"},  // now they are
+                                   {"http://h/B"},                              // A: the rest of the pass
+                                   {"http://h/B", "http://h/C"},                // then what it collected
+                                   {"http://h/C"},                              // B
+                                   {"http://h/C", "http://h/D"},
+                                   {"http://h/D", "http://h/T"},                // C: last pass, then the follow box
+                                   {"http://h/D", "http://h/T"},
+                                   {"http://h/T"}, {"http://h/T"},              // D
+                                   {}, {},                                      // T
+                                   {}}));                                       // the block's end
 }
 
 TEST_F(FollowAll, LookaheadChangesNothingTheBlockDoes)

@@ -1,0 +1,86 @@
+#include "crawl_figures.h"
+
+#include "crawl_run.h"
+
+#include <QDir>
+#include <QFile>
+#include <cmath>
+#include <cstdio>
+
+QString writeHarvestScript(const QString &dir, const CrawlSite &site)
+{
+    const int levels = int(std::ceil(std::log10(double(site.pages()))));
+    const QString path = QDir(dir).filePath(QStringLiteral("harvest-%1.scrx").arg(site.pages()));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QStringLiteral("SurfToFollowUrlOnly \"%1\"\nExtractEMailsToResult\nExtractLinksToFollow\n"
+                                  "FollowAllLinksInFollow \"%2\"\nExtractEMailsToResult\nFollowAllLinksInFollowEnd\n")
+                       .arg(site.indexUrl())
+                       .arg(std::max(0, levels - 2))
+                       .toUtf8());
+    return path;
+}
+
+CrawlFigures runGleanor(const QString &program, const CrawlSite &site, const QString &dir,
+                        const QStringList &options, const QString &name)
+{
+    const QString out = QDir(dir).filePath(QStringLiteral("out-%1%2").arg(site.pages()).arg(name));
+    QDir(out).removeRecursively();
+    QProcessEnvironment env = runnerEnvironment();
+    env.insert("GLEANOR_TIMING", "1");
+    const Measured m =
+        timeProcess(program, options + QStringList{"--quiet", "--out", out, writeHarvestScript(dir, site)}, env, true);
+    CrawlFigures f;
+    f.ok = m.ok;
+    f.seconds = m.seconds;
+    f.out = out;
+    f.pages = int(fileLines(QDir(out).filePath("visited.txt")).filter("127.0.0.1").size());
+    f.peakMb = m.memory->sumOfProcessPeaksKb() / 1024.0;
+    f.peakPssMb = m.memory->peakPssKb() / 1024.0;
+    f.peakRssMb = m.memory->peakRssSumKb() / 1024.0;
+    f.cpuSeconds = m.cpuSeconds;
+    if (!m.ok)
+        std::printf("  gleanor-run FAILED: %s\n", m.detail.toLocal8Bit().constData());
+    for (const QString &line : m.detail.split(u'\n'))
+        if (line.startsWith(QLatin1String("timing:")))
+            std::printf("      %s\n", line.toLocal8Bit().constData());
+    return f;
+}
+
+CrawlFigures runMirror(const QString &program, const QStringList &options, const CrawlSite &site, const QString &dir)
+{
+    const QString mirror = QDir(dir).filePath(program + QString::number(site.pages()));
+    QDir(mirror).removeRecursively();
+    const Measured m = timeProcess(program, options + QStringList{"--directory-prefix", mirror, site.indexUrl()},
+                                   QProcessEnvironment::systemEnvironment(), true);
+    CrawlFigures f;
+    f.ok = m.ok;
+    f.seconds = m.seconds;
+    f.pages = savedPages(mirror);
+    f.peakMb = m.memory->sumOfProcessPeaksKb() / 1024.0;
+    f.peakPssMb = m.memory->peakPssKb() / 1024.0;
+    f.peakRssMb = m.memory->peakRssSumKb() / 1024.0;
+    f.cpuSeconds = m.cpuSeconds;
+    if (!m.ok && f.pages == 0)
+        std::printf("  %s FAILED: %s\n", program.toLocal8Bit().constData(), m.detail.toLocal8Bit().constData());
+    return f;
+}
+
+void printRow(const char *what, const CrawlFigures &f)
+{
+    // CPU and memory are those of a separate process; a browser driven in the benchmark's own
+    // process has none of its own.
+    const QString cpu = f.cpuSeconds > 0 ? QString::asprintf("%5.2f ms/page", f.cpuSeconds * 1000 / f.pages)
+                                         : QStringLiteral("    -        ");
+    const QString peak = f.peakMb > 0 ? QString::asprintf("RSS %5.1f MB, PSS %5.1f MB", f.peakRssMb, f.peakPssMb)
+                                      : QStringLiteral("   -    ");
+    std::printf("  %-56s %6d pages %6.2f s %7.1f pages/s %5.2f ms/page, CPU %s, peak %s%s\n", what, f.pages,
+                f.seconds, f.rate(), f.msPerPage(), cpu.toLatin1().constData(), peak.toLatin1().constData(),
+                f.ok ? "" : "  (FAILED)");
+    std::fflush(stdout);
+}
+
+const char *verdict(bool met)
+{
+    return met ? "met" : "MISSED";
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "crawl_site.h"
+
+#include <QString>
+#include <QStringList>
+
+// One crawl of a generated site, as the crawl benchmarks report it.
+struct CrawlFigures {
+    bool ok = false;
+    int pages = 0;
+    double seconds = 0;
+    double peakMb = 0;      // the process tree's resident peak (each process's own peak, summed)
+    double peakRssMb = 0;   // the largest resident total of the tree at one moment
+    double peakPssMb = 0;   // the process tree's proportional peak: shared pages counted once
+    double cpuSeconds = 0;
+    QString out;            // gleanor-run's --out folder
+    double rate() const { return seconds > 0 ? pages / seconds : 0; }
+    double msPerPage() const { return pages > 0 ? seconds * 1000.0 / pages : 0; }
+};
+
+// The e-mail wizard's job over the whole site: the start page, its links into the follow box,
+// and as many passes below them as the site has levels.
+QString writeHarvestScript(const QString &dir, const CrawlSite &site);
+
+// gleanor-run with options on that job; name tells its --out folder (in dir) from other runs'.
+CrawlFigures runGleanor(const QString &program, const CrawlSite &site, const QString &dir,
+                        const QStringList &options, const QString &name = QString());
+
+// A mirroring crawler (wget, wget2) over the same site.
+CrawlFigures runMirror(const QString &program, const QStringList &options, const CrawlSite &site, const QString &dir);
+
+// The fastest of a few runs: the machine is shared, the least disturbed run tells most.
+template <typename Run>
+CrawlFigures bestOf(int tries, Run run)
+{
+    CrawlFigures best = run();
+    for (int i = 1; i < tries; ++i) {
+        CrawlFigures next = run();
+        if (next.ok && (!best.ok || next.seconds < best.seconds))
+            best = next;
+    }
+    return best;
+}
+
+void printRow(const char *what, const CrawlFigures &f);
+const char *verdict(bool met);

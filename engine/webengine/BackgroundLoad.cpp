@@ -1,0 +1,80 @@
+#include "BackgroundLoad.h"
+
+#include "LoadOutcome.h"
+#include "SilentPage.h"
+
+#include <QWebEngineLoadingInfo>
+
+BackgroundLoad::BackgroundLoad(SilentPage *page, const QUrl &target, QObject *parent)
+    : QObject(parent), m_page(page), m_target(target)
+{
+    connect(m_page, &QWebEnginePage::loadingChanged, this, &BackgroundLoad::onLoadingChanged);
+    connect(m_page, &QWebEnginePage::urlChanged, this, &BackgroundLoad::onUrlChanged);
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &BackgroundLoad::onRendererEnded);
+    m_page->setSilent(true);
+    m_page->load(m_target);
+}
+
+BackgroundLoad::~BackgroundLoad()
+{
+    if (m_page)
+        m_page->disconnect(this);
+}
+
+SilentPage *BackgroundLoad::release()
+{
+    SilentPage *page = m_page;
+    if (page)
+        page->disconnect(this);
+    m_page = nullptr;
+    return page;
+}
+
+void BackgroundLoad::downloadRefused()
+{
+    if (m_state == State::Loading)
+        m_state = State::Download;
+}
+
+void BackgroundLoad::onLoadingChanged(const QWebEngineLoadingInfo &info)
+{
+    if (m_state != State::Loading)
+        return;  // what the page does after its first load is the shown page's business
+    // A page used before may still report the end of the load this one cut short.
+    if (!m_started && info.status() != QWebEngineLoadingInfo::LoadStartedStatus && info.url() != m_target)
+        return;
+    switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+        m_started = true;
+        m_loadUrl = info.url();
+        return;
+    case QWebEngineLoadingInfo::LoadStoppedStatus:
+        // Aborted: a download (its request may come later) or the page itself. A visit then
+        // loads the address afresh, which sorts it out as it always does.
+        m_state = State::Unusable;
+        return;
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+    case QWebEngineLoadingInfo::LoadFailedStatus:
+        m_state = State::Ended;
+        m_completedUrl = LoadOutcome::addressText(info.url());
+        m_unreadableReason = LoadOutcome::unreadableReason(info);
+        return;
+    }
+}
+
+void BackgroundLoad::onUrlChanged(const QUrl &url)
+{
+    if (m_state == State::Loading && !url.isEmpty())
+        m_committed = true;
+}
+
+void BackgroundLoad::onRendererEnded()
+{
+    m_rendererGone = true;
+    if (m_state != State::Loading)
+        return;
+    // As for the shown page: the load is over, recorded like a failed page.
+    m_state = State::Ended;
+    m_completedUrl = LoadOutcome::addressText(loadUrl());
+    m_unreadableReason = LoadOutcome::rendererEnded();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+class QWebEngineLoadingInfo;
+class SilentPage;
+
+// A page loading an address the engine will visit soon, never shown. It follows the first load
+// of the page, as the browser would follow it for the shown page, and keeps what a visit needs
+// to take the page over: how the load ended (the address DocumentComplete reports, and why the
+// page cannot be read, if so), or how far it has come. Later loads of the page's own (a script
+// moving on) are the shown page's business once it is taken.
+class BackgroundLoad : public QObject {
+    Q_OBJECT
+public:
+    enum class State {
+        Loading,   // not ended yet
+        Ended,     // finished or failed: completedUrl, unreadableReason
+        Download,  // the address is a download (refused): no page loads
+        Unusable,  // stopped, or something a fresh load must sort out
+    };
+
+    // Starts loading target in page, which stays owned by its parent.
+    BackgroundLoad(SilentPage *page, const QUrl &target, QObject *parent = nullptr);
+    ~BackgroundLoad() override;
+
+    const QUrl &target() const { return m_target; }
+    SilentPage *page() const { return m_page; }
+    // The page, no longer followed here: the browser shows it now or frees it.
+    SilentPage *release();
+
+    State state() const { return m_state; }
+    QString completedUrl() const { return m_completedUrl; }
+    QString unreadableReason() const { return m_unreadableReason; }
+    bool started() const { return m_started; }
+    bool committed() const { return m_committed; }
+    QUrl loadUrl() const { return m_loadUrl.isEmpty() ? m_target : m_loadUrl; }
+    bool rendererGone() const { return m_rendererGone; }
+
+    // The browser refused a download this page asked for.
+    void downloadRefused();
+
+private:
+    void onLoadingChanged(const QWebEngineLoadingInfo &info);
+    void onUrlChanged(const QUrl &url);
+    void onRendererEnded();
+
+    SilentPage *m_page;
+    QUrl m_target;
+    State m_state = State::Loading;
+    QString m_completedUrl;
+    QString m_unreadableReason;
+    bool m_started = false;
+    bool m_committed = false;
+    bool m_rendererGone = false;
+    QUrl m_loadUrl;
+};

@@ -1,0 +1,24 @@
+#include "LoadOutcome.h"
+
+#include <QWebEngineLoadingInfo>
+
+namespace LoadOutcome {
+
+QString addressText(const QUrl &url)
+{
+    return url.toString(QUrl::FullyEncoded);
+}
+
+QString unreadableReason(const QWebEngineLoadingInfo &info)
+{
+    const bool failed = info.status() == QWebEngineLoadingInfo::LoadFailedStatus
+                        && (info.isErrorPage() || info.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain);
+    return failed ? QStringLiteral("the page could not be loaded (%1)").arg(info.errorString()) : QString();
+}
+
+QString rendererEnded()
+{
+    return QStringLiteral("the page's renderer process ended");
+}
+
+} // namespace LoadOutcome

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+class QWebEngineLoadingInfo;
+
+// How the browser reads the end of a load, for the shown page and for pages loaded ahead alike.
+namespace LoadOutcome {
+
+// An address as the engine sees it (and DocumentComplete reports it).
+QString addressText(const QUrl &url);
+
+// Why a finished or failed load gives a page that cannot be read; empty when it gives the site's
+// document. A failed load shows Chromium's own error page, never the site's document; a server's
+// answer with an error status and a page of its own is the site's document.
+QString unreadableReason(const QWebEngineLoadingInfo &info);
+
+// The reason given for a page whose renderer process ended.
+QString rendererEnded();
+
+} // namespace LoadOutcome
