@@ -32,8 +32,10 @@ SilentPage *BackgroundLoad::release()
 
 void BackgroundLoad::downloadRefused()
 {
-    if (m_state == State::Loading)
-        m_state = State::Download;
+    if (m_state != State::Loading)
+        return;
+    m_state = State::Download;
+    emit progressed();
 }
 
 void BackgroundLoad::onLoadingChanged(const QWebEngineLoadingInfo &info)
@@ -52,20 +54,31 @@ void BackgroundLoad::onLoadingChanged(const QWebEngineLoadingInfo &info)
         // Aborted: a download (its request may come later) or the page itself. A visit then
         // loads the address afresh, which sorts it out as it always does.
         m_state = State::Unusable;
+        emit progressed();
         return;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
     case QWebEngineLoadingInfo::LoadFailedStatus:
+        if (!m_committed) {
+            // No document came (a download turns up this way, its request perhaps later): a
+            // visit loads afresh rather than show an empty page.
+            m_state = State::Unusable;
+            emit progressed();
+            return;
+        }
         m_state = State::Ended;
         m_completedUrl = LoadOutcome::addressText(info.url());
         m_unreadableReason = LoadOutcome::unreadableReason(info);
+        emit progressed();
         return;
     }
 }
 
 void BackgroundLoad::onUrlChanged(const QUrl &url)
 {
-    if (m_state == State::Loading && !url.isEmpty())
-        m_committed = true;
+    if (m_state != State::Loading || url.isEmpty() || m_committed)
+        return;
+    m_committed = true;
+    emit progressed();
 }
 
 void BackgroundLoad::onRendererEnded()
@@ -75,6 +88,8 @@ void BackgroundLoad::onRendererEnded()
         return;
     // As for the shown page: the load is over, recorded like a failed page.
     m_state = State::Ended;
+    m_committed = true;  // nothing more will come: the visit reports it as it stands
     m_completedUrl = LoadOutcome::addressText(loadUrl());
     m_unreadableReason = LoadOutcome::rendererEnded();
+    emit progressed();
 }

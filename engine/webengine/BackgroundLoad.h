@@ -42,6 +42,10 @@ public:
     // The browser refused a download this page asked for.
     void downloadRefused();
 
+signals:
+    // The state changed, or the load's document has arrived.
+    void progressed();
+
 private:
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
     void onUrlChanged(const QUrl &url);

@@ -42,6 +42,9 @@ WebEngineBrowser::~WebEngineBrowser()
     for (auto &load : m_background)
         delete load->release();
     m_background.clear();
+    if (m_pending)
+        delete m_pending->release();
+    m_pending.reset();
     for (SilentPage *page : m_sparePages)
         delete page;
     unfollow(m_page);
@@ -92,8 +95,7 @@ void WebEngineBrowser::Navigate(const QString &url)
         m_sameDocumentTarget = target;
         [[fallthrough]];
     case NavigationKind::Load:
-        if (m_sameDocumentTarget.isEmpty() && takeBackground(target))
-            return;
+        dropPending();
         if (m_suspect) {
             // The page shown timed out after its document arrived: if its renderer is stuck in
             // a script, the next load would wait behind it.
@@ -107,6 +109,8 @@ void WebEngineBrowser::Navigate(const QString &url)
                            ? (m_loading ? m_loadUrl : m_pageNavigation)
                            : QUrl();
         m_pageNavigation.clear();
+        if (m_sameDocumentTarget.isEmpty() && takeBackground(target))
+            return;
         beginLoad(target);
         m_asked = true;
         m_started = false;
@@ -119,7 +123,7 @@ void WebEngineBrowser::Navigate(const QString &url)
 
 // Navigations of the page's own (links, forms, scripts) in the main frame are refused while a
 // load asked for by Navigate has not yet replaced the document: the old page must not displace
-// it. Redirects, and the browser's own loads, always go ahead.
+// it. Redirects of the load under way, and the browser's own loads, always go ahead.
 bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFrame)
 {
     if (!isMainFrame)
@@ -128,8 +132,12 @@ bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFr
     case QWebEnginePage::NavigationTypeTyped:
     case QWebEnginePage::NavigationTypeBackForward:
     case QWebEnginePage::NavigationTypeReload:
-    case QWebEnginePage::NavigationTypeRedirect:
         return true;
+    case QWebEnginePage::NavigationTypeRedirect:
+        // A redirect of the load under way; with none, the page sends itself on (a script).
+        if (m_loading)
+            return true;
+        break;
     default:
         break;
     }
@@ -142,7 +150,7 @@ bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFr
 
 void WebEngineBrowser::onUrlChanged(const QUrl &url)
 {
-    if (url.isEmpty())
+    if (url.isEmpty() || m_pending)
         return;
     m_hasDocument = true;
     if (m_loading && !m_committed) {
@@ -170,6 +178,7 @@ void WebEngineBrowser::endLoad(const QString &completedUrl, bool report, const Q
                                bool suspect)
 {
     ++m_delivery;
+    dropPending();
     m_pageTimer.stop();
     m_startGraceTimer.stop();
     m_sameDocumentTarget.clear();
@@ -209,6 +218,8 @@ void WebEngineBrowser::markUnreadable(const QString &url, const QString &reason)
 
 void WebEngineBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
 {
+    if (m_pending)
+        return;  // the visit's load is the page loaded ahead's: the page shown is on its way out
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
         if (m_loading && m_asked && !m_started && !m_superseded.isEmpty() && info.url() == m_superseded)
@@ -274,6 +285,12 @@ void WebEngineBrowser::onPageTimeout()
 // Stops Chromium's load; its report of the end, which follows, is then not news.
 void WebEngineBrowser::abortLoad()
 {
+    if (m_pending) {
+        // The load is the page loaded ahead's, not the shown page's: it goes with its page.
+        dropPending();
+        m_abortReportDue = false;
+        return;
+    }
     m_abortReportDue = m_started || m_page->isLoading();
     m_page->triggerAction(QWebEnginePage::Stop);
 }
@@ -283,6 +300,8 @@ void WebEngineBrowser::abortLoad()
 void WebEngineBrowser::onRendererEnded()
 {
     m_rendererGone = true;
+    if (m_pending)
+        return;  // the page shown is about to be replaced: the visit's load is not its own
     const QString reason = LoadOutcome::rendererEnded();
     if (!m_loading) {
         if (m_hasDocument)
@@ -525,83 +544,112 @@ bool WebEngineBrowser::takeBackground(const QUrl &target)
                            [&](const auto &load) { return load->target() == target; });
     if (it == m_background.end())
         return false;
-    const std::unique_ptr<BackgroundLoad> load = std::move(*it);
+    std::unique_ptr<BackgroundLoad> load = std::move(*it);
     m_background.erase(it);
-
-    switch (load->state()) {
-    case BackgroundLoad::State::Unusable:
+    if (load->state() == BackgroundLoad::State::Unusable) {
         freePage(load->release());
         return false;
-    case BackgroundLoad::State::Download: {
-        // As a fresh load of a download: busy until the download was offered, then over
-        // without a document, the page shown as it was.
-        freePage(load->release());
-        beginLoad(target);
-        m_asked = true;
-        m_started = true;
-        const quint64 delivery = m_delivery;
-        QTimer::singleShot(0, this, [this, delivery] {
-            if (delivery != m_delivery || !m_loading)
-                return;
-            bool cancel = false;
-            emit FileDownload(&cancel);
-            endLoad(QString(), false);
-        });
-        emit readyStateChanged();
-        return true;
-    }
-    case BackgroundLoad::State::Loading:
-    case BackgroundLoad::State::Ended:
-        break;
     }
 
-    // The page replaced is kept for the next background load only when nothing is wrong with it.
+    // The visit's load, timed from here. The page shown stays until the page loaded ahead has a
+    // document, as it would stay until a fresh load's document came; whatever it was loading
+    // itself is stopped, as a fresh load would stop it.
+    ++m_timings.aheadTaken;
+    if (load->state() == BackgroundLoad::State::Ended)
+        ++m_timings.aheadTakenDone;
+    if (m_page->isLoading())
+        m_page->triggerAction(QWebEnginePage::Stop);
+    beginLoad(target);
+    m_asked = true;
+    m_started = true;  // the page loaded ahead keeps track of its own start
+    m_committed = false;
+    m_pending = std::move(load);
+    connect(m_pending.get(), &BackgroundLoad::progressed, this, &WebEngineBrowser::onPendingProgress);
+    emit readyStateChanged();
+    // What has come already is dealt with on the next turn of the event loop, as with a load
+    // that ends at once; the rest as it comes.
+    if (m_pending->state() != BackgroundLoad::State::Loading || m_pending->committed()) {
+        const quint64 delivery = m_delivery;
+        QTimer::singleShot(0, this, [this, delivery] {
+            if (delivery == m_delivery)
+                onPendingProgress();
+        });
+    }
+    return true;
+}
+
+void WebEngineBrowser::onPendingProgress()
+{
+    if (!m_pending)
+        return;
+    switch (m_pending->state()) {
+    case BackgroundLoad::State::Loading:
+        // Its document has come: it is shown, and its load goes on as the shown page's.
+        if (m_pending->committed())
+            showPending();
+        return;
+    case BackgroundLoad::State::Ended: {
+        const QString completedUrl = m_pending->completedUrl();
+        QString reason = m_pending->unreadableReason();
+        const bool rendererGone = m_pending->rendererGone();
+        if (reason.isEmpty() && rendererGone)
+            reason = LoadOutcome::rendererEnded();
+        showPending();
+        m_rendererGone = rendererGone;
+        endLoad(completedUrl, true, reason);
+        return;
+    }
+    case BackgroundLoad::State::Download: {
+        // As a fresh load of a download: offered, then over without a document, the page shown
+        // as it was.
+        dropPending();
+        bool cancel = false;
+        emit FileDownload(&cancel);
+        endLoad(QString(), false);
+        return;
+    }
+    case BackgroundLoad::State::Unusable: {
+        // The shown page loads the address afresh, as if nothing had been loaded ahead.
+        const QUrl target = m_pending->target();
+        dropPending();
+        m_started = false;
+        m_startGraceTimer.start();
+        m_page->load(target);
+        return;
+    }
+    }
+}
+
+// The page loaded ahead for the visit under way becomes the page shown. The page it replaces is
+// kept for a later background load only when nothing is wrong with it.
+void WebEngineBrowser::showPending()
+{
     SilentPage *replaced = m_page;
-    const bool replacedSound = !m_loading && !m_rendererGone && !m_unreadable && !m_suspect;
-    if (m_loading)
-        endLoad(QString(), false);  // what the page replaced was still doing ends with it
-    showPage(load->release());
+    const bool replacedSound = !m_rendererGone && !m_unreadable && !m_suspect;
+    const QUrl loadUrl = m_pending->loadUrl();
+    showPage(m_pending->release());
+    m_pending.reset();
     m_abortReportDue = false;
     m_superseded.clear();
     m_pageNavigation.clear();
-    m_rendererGone = load->rendererGone();
+    m_rendererGone = false;
     m_unreadable = false;
     m_suspect = false;
-
-    ++m_timings.aheadTaken;
-    if (load->state() == BackgroundLoad::State::Ended) {
-        // Reported on the next turn of the event loop, as a load that ends at once would be.
-        ++m_timings.aheadTakenDone;
-        beginLoad(target);
-        m_asked = true;
-        m_started = true;
-        m_committed = true;
-        m_commitNs = 0;
-        const quint64 delivery = m_delivery;
-        const QString completedUrl = load->completedUrl();
-        QString reason = load->unreadableReason();
-        if (reason.isEmpty() && load->rendererGone())
-            reason = LoadOutcome::rendererEnded();
-        QTimer::singleShot(0, this, [this, delivery, completedUrl, reason] {
-            if (delivery == m_delivery && m_loading)
-                endLoad(completedUrl, true, reason);
-        });
-    } else {
-        // Still loading: the load goes on as the shown page's, timed from this visit.
-        beginLoad(load->loadUrl());
-        m_asked = true;
-        m_started = load->started();
-        m_committed = load->committed();
-        m_commitNs = 0;
-        if (!m_started)
-            m_startGraceTimer.start();
-    }
-    emit readyStateChanged();
+    m_loadUrl = loadUrl;
+    m_committed = true;
+    m_commitNs = m_loadClock.nsecsElapsed();
     if (replacedSound)
         sparePage(replaced);
     else
         freePage(replaced);
-    return true;
+}
+
+void WebEngineBrowser::dropPending()
+{
+    if (!m_pending)
+        return;
+    freePage(m_pending->release());
+    m_pending.reset();
 }
 
 void WebEngineBrowser::showPage(SilentPage *page)

@@ -34,11 +34,12 @@ class SilentPage;
 //
 // Lookahead: with settings.parallel = K > 1, up to K - 1 hinted addresses load in background
 // pages of the same profile (never shown, silent, downloads refused, no pop-ups). A Navigate to
-// one of them shows that page instead of loading the address again (shownPageChanged tells a
-// view), and its load is reported as a fresh one would be, at that moment and in order: done,
-// on the next turn of the event loop; still loading, as it goes on (timed from the Navigate).
-// A background page that was stopped, or whose address turned out a download, is not shown:
-// the visit then goes as it would without it. Pages no longer hinted, and the page a visit
+// one of them takes that page instead of loading the address again, and its load is reported as
+// a fresh one would be, at that moment and in order: what has come already on the next turn of
+// the event loop, the rest as it comes, timed from the Navigate. The page is shown (and
+// shownPageChanged tells a view) once its document is there; until then the old page stays, as
+// it would during a fresh load. A page loaded ahead whose address turned out a download is
+// offered as a download then; one that was stopped is loaded afresh. Pages no longer hinted, and the page a visit
 // replaced, serve the next background loads.
 //
 // A page that cannot be read is a page without a document (see Browser): a failed load, which
@@ -97,6 +98,9 @@ private:
     void unfollow(SilentPage *page);
     // Shows a page loaded ahead for target; false when there is none fit to show.
     bool takeBackground(const QUrl &target);
+    void onPendingProgress();
+    void showPending();
+    void dropPending();
     void showPage(SilentPage *page);
     void sparePage(SilentPage *page);  // kept for a later background load, or freed
     void freePage(SilentPage *page);
@@ -143,6 +147,7 @@ private:
     BrowserTimings m_timings;
 
     std::vector<std::unique_ptr<BackgroundLoad>> m_background;  // in hint order
+    std::unique_ptr<BackgroundLoad> m_pending;  // taken by the visit under way, its document still to come
     std::vector<SilentPage *> m_sparePages;  // pages free for the next background loads
     quint64 m_delivery = 0;             // tells a queued report whether its load is still the one
 };

@@ -2,57 +2,18 @@
 // no script runs on the pages: the example scripts on the demo site (file: pages) and a script
 // that uses every page-reading command on the test site (http: pages).
 
-#include "QtPrinters.h"
-#include "RunnerProcess.h"
+#include "DifferentialRun.h"
 #include "TestSite.h"
 #include "TextFile.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
 
-const QStringList kComparedBoxes = {QStringLiteral("follow"), QStringLiteral("result"), QStringLiteral("visited"),
-                                    QStringLiteral("history")};
-
-struct Boxes {
-    QMap<QString, QStringList> lines;
-    QString errors;
-};
-
-Boxes runWith(const QString &engine, const QString &script, const QString &outDir)
+void expectSameFromBothEngines(const QStringList &scriptLines)
 {
-    Boxes boxes;
-    const RunOutcome o = runGleanor({"--quiet", "--engine", engine, "--out", outDir, script});
-    boxes.errors = o.finished ? (o.exitCode == 0 ? QString() : o.err) : QStringLiteral("did not finish");
-    for (const QString &name : kComparedBoxes) {
-        QFile file(QDir(outDir).filePath(name + QStringLiteral(".txt")));
-        boxes.lines[name] = file.open(QIODevice::ReadOnly) ? TextFile::splitLines(QString::fromUtf8(file.readAll()))
-                                                          : QStringList{QStringLiteral("<missing>")};
-    }
-    return boxes;
-}
-
-void expectSameBoxes(const QStringList &scriptLines)
-{
-    QTemporaryDir work;
-    ASSERT_TRUE(work.isValid());
-    QFile script(work.filePath("job.scrx"));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(TextFile::encodeScript(scriptLines));
-    script.close();
-
-    const Boxes chromium = runWith(QStringLiteral("chromium"), script.fileName(), work.filePath("chromium"));
-    const Boxes http = runWith(QStringLiteral("http"), script.fileName(), work.filePath("http"));
-    EXPECT_EQ(chromium.errors, QString());
-    EXPECT_EQ(http.errors, QString());
-    EXPECT_FALSE(chromium.lines[QStringLiteral("visited")].isEmpty());
-    for (const QString &name : kComparedBoxes) {
-        EXPECT_EQ(http.lines[name], chromium.lines[name]) << name.toStdString() << " box";
-    }
+    expectSameBoxes(scriptLines, {"--engine", "chromium"}, {"--engine", "http"});
 }
 
 class ExampleScriptDifferentialTest : public testing::TestWithParam<const char *> {};
@@ -62,7 +23,7 @@ TEST_P(ExampleScriptDifferentialTest, SameBoxesFromBothEngines)
     const QString site = QUrl::fromLocalFile(QStringLiteral(GLEANOR_SOURCE_DIR "/demo/site/")).toString(QUrl::FullyEncoded);
     QStringList lines = TextFile::readLines(QStringLiteral(GLEANOR_SOURCE_DIR "/Scripts/") + QLatin1String(GetParam()));
     lines.replaceInStrings(QStringLiteral("https://www.example.com/"), site);
-    expectSameBoxes(lines);
+    expectSameFromBothEngines(lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ExampleScriptDifferentialTest,
@@ -83,7 +44,7 @@ TEST(TestSiteDifferentialTest, EveryPageReadingCommandGivesTheSameBoxes)
     auto surf = [&](const char *path) {
         return QStringLiteral("SurfToFollowUrlOnly \"%1\"").arg(site.url(QString::fromUtf8(path)));
     };
-    expectSameBoxes({
+    expectSameFromBothEngines({
         surf("/crawl/index.html"), "ExtractLinksToFollow", "FollowAllLinksInFollow \"1\"", "ExtractEMailsToResult",
         "FollowAllLinksInFollowEnd",
         surf("/links.html"), "ExtractAllLinksToFollow", "ExtractLinksToFollow",

@@ -313,6 +313,66 @@ TEST_F(WebEngineBrowserTest, AFormSubmittedJustBeforeANavigationDoesNotEndItsWai
     EXPECT_TRUE(browser().pageSource().value_or(QString()).contains(QStringLiteral("landing-marker")));
 }
 
+// Lookahead: a page loaded ahead is taken by the visit it was loaded for, which reports exactly
+// what a fresh load reports, and is requested once.
+TEST_F(WebEngineBrowserTest, APageLoadedAheadIsShownByItsVisitAsAFreshLoadWouldBe)
+{
+    WebBrowserSettings settings;
+    settings.parallel = 4;
+    makeBrowser(settings);
+    QSignalSpy shown(&browser(), &WebEngineBrowser::shownPageChanged);
+    QSignalSpy unreadable(&browser(), &Browser::pageUnreadable);
+    visit(url("/after.html"));
+    const QStringList ahead = {url("/redirect"), url("/crawl/a.html"), url("/hostile/loop")};
+    browser().hintUpcoming(ahead);
+    EXPECT_EQ(browser().backgroundAddresses(), ahead);
+    // Loaded ahead, or still loading when the visit comes: both are taken.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s_site->requests("/landing.html") > 0; }, kWaitMs));
+    const int before = int(completedUrls().size());
+    for (const QString &address : ahead)
+        visit(address);
+    EXPECT_EQ(completedUrls().mid(before), (QStringList{url("/landing.html"), url("/crawl/a.html"), url("/hostile/loop")}));
+    EXPECT_EQ(browser().timings().aheadTaken, 3);  // no visit loaded its address afresh
+    EXPECT_EQ(shown.size(), 3);
+    EXPECT_EQ(browser().LocationURL(), url("/hostile/loop"));
+    EXPECT_EQ(unreadable.size(), 1);  // the redirect loop, named at its visit
+    EXPECT_EQ(browser().links(), QStringList());
+    visit(url("/crawl/a.html#again"));  // and the page shown goes on as any page
+    EXPECT_TRUE(browser().backgroundAddresses().isEmpty());
+}
+
+TEST_F(WebEngineBrowserTest, HintsAreCappedReplacedAndDroppedAndADownloadAheadIsOfferedAtItsVisit)
+{
+    WebBrowserSettings settings;
+    settings.parallel = 3;  // two pages ahead, the shown page's own load the third
+    makeBrowser(settings);
+    QSignalSpy offered(&browser(), &Browser::FileDownload);
+    QObject::connect(&browser(), &Browser::FileDownload, [](bool *cancel) { *cancel = true; });
+    visit(url("/after.html"));
+    browser().hintUpcoming({url("/download.bin"), "mailto:x@y.z", url("/landing.html"), url("/form.html")});
+    EXPECT_EQ(browser().backgroundAddresses(), (QStringList{url("/download.bin"), url("/landing.html")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s_site->requests("/download.bin") > 0; }, kWaitMs));
+    const int before = int(completedUrls().size());
+    visit(url("/download.bin"));
+    ASSERT_TRUE(offered.size() == 1 || offered.wait(kWaitMs));
+    EXPECT_EQ(offered.size(), 1);
+    EXPECT_EQ(completedUrls().size(), before);  // no document, the page as it was
+    EXPECT_EQ(browser().LocationURL(), url("/after.html"));
+    browser().hintUpcoming({url("/form.html")});
+    EXPECT_EQ(browser().backgroundAddresses(), QStringList{url("/form.html")});
+    browser().hintUpcoming({});
+    EXPECT_TRUE(browser().backgroundAddresses().isEmpty());
+    visit(url("/landing.html"));
+    EXPECT_TRUE(browser().pageSource().value_or(QString()).contains(QStringLiteral("landing-marker")));
+}
+
+TEST_F(WebEngineBrowserTest, OnePageAtATimeTakesNoHints)
+{
+    EXPECT_EQ(browser().lookahead(), 0);
+    browser().hintUpcoming({url("/landing.html")});
+    EXPECT_TRUE(browser().backgroundAddresses().isEmpty());
+}
+
 TEST_F(WebEngineBrowserTest, StopEndsALoadWithoutADocument)
 {
     visit(url("/after.html"));
