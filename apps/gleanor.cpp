@@ -39,9 +39,13 @@ int main(int argc, char **argv)
     WebBrowserSettings settings;
     settings.homePage = QStringLiteral("about:blank");
     settings.loadImages = true;
+    // One page at a time (no lookahead): the window's browser is also the user's, whose Back and
+    // Forward walk one page's history and who sees each page as it loads.
+    settings.parallel = 1;
     WebEngineBrowser browser(settings);
     auto *view = new QWebEngineView;
     view->setPage(browser.page());
+    QObject::connect(&browser, &WebEngineBrowser::shownPageChanged, view, &QWebEngineView::setPage);
 
     // The windows, once, in this order; the secondary ones are only shown (modally) and hidden,
     // so each keeps its contents between openings.
