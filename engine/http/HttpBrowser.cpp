@@ -100,10 +100,10 @@ void HttpBrowser::deliver(quint64 serial)
     QString reason = fetched.reason;
     m_loadedAny = true;
     if (fetched.kind == FetchedPage::Kind::Download) {
+        // Offered as any browser offers it (this one saves nothing); the page shown stays, and
+        // reads, as it was, as in the Chromium engine.
         bool cancel = false;
-        emit FileDownload(&cancel);  // offered as any browser offers it; this one saves nothing
-        m_pageReadable = false;
-        emit pageUnreadable(url, reason);
+        emit FileDownload(&cancel);
         emit readyStateChanged();
         return;
     }

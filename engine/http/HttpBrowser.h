@@ -20,9 +20,8 @@
 // hop). A load that fails (network error, timeout, larger than the limit, an error status
 // without a page) or brings something else a browser shows (text, an image) sends
 // DocumentComplete with its address too, but shows a page without a document, and
-// pageUnreadable says why. A download is offered with FileDownload, never saved, reported by
-// pageUnreadable, sends no DocumentComplete and leaves the address as it was; the page shown
-// no longer counts as a document. javascript:, mailto: and unknown schemes load nothing; a jump
+// pageUnreadable says why. A download is offered with FileDownload, never saved, sends no
+// DocumentComplete and leaves the page shown as it was, as the Chromium engine does. javascript:, mailto: and unknown schemes load nothing; a jump
 // to another fragment of the page only changes the address. Cookies live as long as the browser.
 //
 // Lookahead: hintUpcoming() requests up to `parallel` pages ahead, never more than `parallel`

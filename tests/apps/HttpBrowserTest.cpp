@@ -184,14 +184,15 @@ TEST_F(HttpBrowserTest, AnswerLargerThanTheLimitIsGivenUp)
     EXPECT_EQ(browser().pageSource(), std::nullopt);
 }
 
-TEST_F(HttpBrowserTest, DownloadIsOfferedNeverSavedAndLeavesTheAddress)
+TEST_F(HttpBrowserTest, DownloadIsOfferedNeverSavedAndLeavesThePageAsItWas)
 {
-    visit(url("/after.html"));
+    visit(url("/crawl/index.html"));
+    const QStringList links = browser().links();
     visit(url("/download.bin"));
-    EXPECT_EQ(reports(), (QStringList{"complete " + url("/after.html"), "download",
-                                      "unreadable " + url("/download.bin") + " (a download (application/octet-stream), not a page)"}));
-    EXPECT_EQ(browser().LocationURL(), url("/after.html"));
-    EXPECT_EQ(browser().links(), QStringList());
+    EXPECT_EQ(reports(), (QStringList{"complete " + url("/crawl/index.html"), "download"}));
+    EXPECT_EQ(browser().LocationURL(), url("/crawl/index.html"));
+    EXPECT_EQ(browser().links(), links);
+    EXPECT_FALSE(links.isEmpty());
 }
 
 TEST_F(HttpBrowserTest, NavigationsThatLoadNothingLeaveThePageAndEndTheWaitAtOnce)

@@ -1,6 +1,9 @@
 #include "WindowFixture.h"
 
+#include "EngineError.h"
+
 #include <QLabel>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -87,6 +90,28 @@ TEST_F(RunControl, ErrorIsShownAndBoxesKept)
     EXPECT_EQ(window->followBox().lines(), (QStringList{"http://s/x", "http://s/x"}));  // no tidy after an error
     EXPECT_TRUE(status().startsWith(QStringLiteral("Idle: the run ended with an error"))) << status().toStdString();
     EXPECT_TRUE(child<QToolButton>("ToolButton1")->isEnabled());
+}
+
+// A box filled by the browser's own report of a load (inside its event) ends the run with the
+// box's message, once, as a command's error does; a page the user opens outside a run likewise
+// shows the message.
+TEST_F(RunControl, ABoxFilledByTheBrowsersReportEndsTheRunWithItsMessage)
+{
+    page(QStringLiteral("http://s/a-long-address-for-the-history-box"));
+    window->setBoxCapacity(100);
+    const QString earlier = QStringLiteral("an earlier visit") + QString(60, u'.');
+    window->historyBox().setLines({earlier});
+    window->scriptBox().setLines({QStringLiteral("SurfToFollowUrlOnly \"http://s/a-long-address-for-the-history-box\""),
+                                  QStringLiteral("AddLinkToFollow \"never\"")});
+    click("ToolButton1");
+    EXPECT_EQ(messages.errors, QStringList{boxFullMessage()});
+    EXPECT_EQ(window->followBox().count(), 0);
+    EXPECT_TRUE(status().startsWith(QStringLiteral("Idle: the run ended with an error"))) << status().toStdString();
+
+    window->historyBox().setLines({earlier});
+    browser.Navigate(QStringLiteral("http://s/a-long-address-for-the-history-box"));  // as a click in the page would
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.errors.size() == 2; }, 10000));
+    EXPECT_EQ(messages.errors.last(), boxFullMessage());
 }
 
 // Start pressed again during a run begins a run inside it; the outer one then goes on.
