@@ -75,7 +75,8 @@ void BackgroundLoad::onLoadingChanged(const QWebEngineLoadingInfo &info)
 
 void BackgroundLoad::onUrlChanged(const QUrl &url)
 {
-    if (m_state != State::Loading || url.isEmpty() || m_committed)
+    // Before this load has started, an address change is the late news of a load it cut short.
+    if (m_state != State::Loading || url.isEmpty() || m_committed || !m_started)
         return;
     m_committed = true;
     emit progressed();

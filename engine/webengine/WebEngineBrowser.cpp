@@ -533,9 +533,9 @@ void WebEngineBrowser::hintUpcoming(const QStringList &urls)
         ++m_timings.aheadStarted;
     }
     // A page loaded ahead in vain serves the next load ahead (its load is cut short by then).
-    m_background.swap(kept);
-    for (auto &load : kept)
+    for (auto &load : m_background)
         sparePage(load->release());
+    m_background.swap(kept);
 }
 
 bool WebEngineBrowser::takeBackground(const QUrl &target)
@@ -663,9 +663,7 @@ void WebEngineBrowser::showPage(SilentPage *page)
 
 void WebEngineBrowser::sparePage(SilentPage *page)
 {
-    // Pages loading ahead and pages kept for it together stay within lookahead(): with the page
-    // shown, no more than K pages exist.
-    if (int(m_background.size() + m_sparePages.size()) >= lookahead()) {
+    if (int(m_sparePages.size()) >= lookahead()) {
         freePage(page);
         return;
     }
