@@ -5,8 +5,8 @@
 #include "FakeBrowser.h"
 #include "FileDialogs.h"
 #include "MainWindow.h"
-#include "MessagePresenter.h"
 #include "QtPrinters.h"
+#include "RecordingMessages.h"
 #include "RecordingOpener.h"
 
 #include <QAbstractButton>
@@ -34,23 +34,6 @@ private:
         requests.append(r);
         kinds.append(kind);
         return answers.isEmpty() ? QString() : answers.takeFirst();
-    }
-};
-
-class RecordingMessages : public MessagePresenter {
-public:
-    QStringList errors;
-    QStringList titles;
-    QStringList information;
-    void showError(QWidget *, const QString &title, const QString &message) override
-    {
-        titles.append(title);
-        errors.append(message);
-    }
-    void showInformation(QWidget *, const QString &title, const QString &text) override
-    {
-        titles.append(title);
-        information.append(text);
     }
 };
 

@@ -2,8 +2,8 @@
 
 #include "Engine.h"
 #include "MainWindow.h"
-#include "MessagePresenter.h"
 #include "QtPrinters.h"
+#include "RecordingMessages.h"
 #include "WebEngineBrowser.h"
 
 #include <QAbstractButton>
@@ -13,13 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class RecordingMessages : public MessagePresenter {
-public:
-    QStringList errors;
-    void showError(QWidget *, const QString &, const QString &message) override { errors.append(message); }
-    void showInformation(QWidget *, const QString &, const QString &) override {}
-};
 
 // The window as the program builds it, on the WebEngine browser, against the demo site.
 class WindowEndToEnd : public ::testing::Test {

@@ -3,9 +3,9 @@
 #include "Engine.h"
 #include "MailWizard.h"
 #include "MainWindow.h"
-#include "MessagePresenter.h"
 #include "ModalDriver.h"
 #include "QtPrinters.h"
+#include "RecordingMessages.h"
 #include "TestServer.h"
 #include "WebEngineBrowser.h"
 
@@ -62,13 +62,6 @@ public:
 
 private:
     TestServer m_server;
-};
-
-class RecordingMessages : public MessagePresenter {
-public:
-    QStringList errors;
-    void showError(QWidget *, const QString &, const QString &message) override { errors.append(message); }
-    void showInformation(QWidget *, const QString &, const QString &) override {}
 };
 
 // The window and both wizards as the program builds them, on the WebEngine browser.
