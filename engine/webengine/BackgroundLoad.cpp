@@ -11,28 +11,35 @@ BackgroundLoad::BackgroundLoad(SilentPage *page, const QUrl &target, QObject *pa
     connect(m_page, &QWebEnginePage::loadingChanged, this, &BackgroundLoad::onLoadingChanged);
     connect(m_page, &QWebEnginePage::urlChanged, this, &BackgroundLoad::onUrlChanged);
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &BackgroundLoad::onRendererEnded);
+    m_page->setNavigationFilter([this](const QUrl &url, QWebEnginePage::NavigationType, bool isMainFrame) {
+        if (isMainFrame && m_state == State::Loading)
+            m_addresses.append(url);
+        return true;
+    });
     m_page->setSilent(true);
     m_page->load(m_target);
 }
 
 BackgroundLoad::~BackgroundLoad()
 {
-    if (m_page)
-        m_page->disconnect(this);
+    release();
 }
 
 SilentPage *BackgroundLoad::release()
 {
     SilentPage *page = m_page;
-    if (page)
+    if (page) {
         page->disconnect(this);
+        page->setNavigationFilter({});
+    }
     m_page = nullptr;
     return page;
 }
 
-void BackgroundLoad::downloadRefused()
+void BackgroundLoad::downloadRefused(const QUrl &address)
 {
-    if (m_state != State::Loading)
+    // A page used before may still be asked about a download of its earlier load.
+    if (m_state != State::Loading || !(address == m_target || m_addresses.contains(address)))
         return;
     m_state = State::Download;
     emit progressed();

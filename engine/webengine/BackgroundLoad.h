@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -39,8 +40,8 @@ public:
     QUrl loadUrl() const { return m_loadUrl.isEmpty() ? m_target : m_loadUrl; }
     bool rendererGone() const { return m_rendererGone; }
 
-    // The browser refused a download this page asked for.
-    void downloadRefused();
+    // The browser refused a download of address that this page asked for.
+    void downloadRefused(const QUrl &address);
 
 signals:
     // The state changed, or the load's document has arrived.
@@ -60,4 +61,5 @@ private:
     bool m_committed = false;
     bool m_rendererGone = false;
     QUrl m_loadUrl;
+    QList<QUrl> m_addresses;  // of this load's navigations: the target, its redirects
 };

@@ -339,12 +339,12 @@ void WebEngineBrowser::onStartGraceOver()
 void WebEngineBrowser::onDownloadRequested(QWebEngineDownloadRequest *download)
 {
     if (download->page() && download->page() != m_page) {
-        // A page loading ahead, or one already freed: nothing is saved; a visit to a page loaded
-        // ahead offers the download then, as a fresh load would.
+        // A page loading ahead, or one let go: nothing is saved; a visit to a page loaded ahead
+        // offers the download then, as a fresh load would.
         download->cancel();
         for (const auto &load : m_background)
             if (load->page() == download->page())
-                load->downloadRefused();
+                load->downloadRefused(download->url());
         return;
     }
     bool cancel = false;
@@ -526,15 +526,12 @@ void WebEngineBrowser::hintUpcoming(const QStringList &urls)
             m_background.erase(it);
             continue;
         }
-        SilentPage *page = m_sparePages.empty() ? makePage() : m_sparePages.back();
-        if (!m_sparePages.empty())
-            m_sparePages.pop_back();
-        kept.push_back(std::make_unique<BackgroundLoad>(page, target));
+        kept.push_back(std::make_unique<BackgroundLoad>(sparePage(), target));
         ++m_timings.aheadStarted;
     }
     // A page loaded ahead in vain serves the next load ahead (its load is cut short by then).
     for (auto &load : m_background)
-        sparePage(load->release());
+        retirePage(load->release());
     m_background.swap(kept);
 }
 
@@ -547,7 +544,7 @@ bool WebEngineBrowser::takeBackground(const QUrl &target)
     std::unique_ptr<BackgroundLoad> load = std::move(*it);
     m_background.erase(it);
     if (load->state() == BackgroundLoad::State::Unusable) {
-        freePage(load->release());
+        retirePage(load->release());
         return false;
     }
 
@@ -620,12 +617,12 @@ void WebEngineBrowser::onPendingProgress()
     }
 }
 
-// The page loaded ahead for the visit under way becomes the page shown. The page it replaces is
-// kept for a later background load only when nothing is wrong with it.
+// The page loaded ahead for the visit under way becomes the page shown. The page it replaces
+// serves a later background load: a renderer it lost or had killed starts afresh then, and one
+// stuck in a script was found and killed by the Navigate that took the page loaded ahead.
 void WebEngineBrowser::showPending()
 {
     SilentPage *replaced = m_page;
-    const bool replacedSound = !m_rendererGone && !m_unreadable && !m_suspect;
     const QUrl loadUrl = m_pending->loadUrl();
     showPage(m_pending->release());
     m_pending.reset();
@@ -638,17 +635,14 @@ void WebEngineBrowser::showPending()
     m_loadUrl = loadUrl;
     m_committed = true;
     m_commitNs = m_loadClock.nsecsElapsed();
-    if (replacedSound)
-        sparePage(replaced);
-    else
-        freePage(replaced);
+    retirePage(replaced);
 }
 
 void WebEngineBrowser::dropPending()
 {
     if (!m_pending)
         return;
-    freePage(m_pending->release());
+    retirePage(m_pending->release());
     m_pending.reset();
 }
 
@@ -661,21 +655,29 @@ void WebEngineBrowser::showPage(SilentPage *page)
     emit shownPageChanged(m_page);
 }
 
-void WebEngineBrowser::sparePage(SilentPage *page)
+// A page let go, or a new one. A page whose last load has not yet been reported ended is left to
+// settle: Qt reports neither the start nor the end of a load begun in a page still loading.
+SilentPage *WebEngineBrowser::sparePage()
 {
-    if (int(m_sparePages.size()) >= lookahead()) {
-        freePage(page);
-        return;
-    }
-    page->disconnect(this);
-    page->triggerAction(QWebEnginePage::Stop);
-    m_sparePages.push_back(page);
+    const auto settled = std::find_if(m_sparePages.rbegin(), m_sparePages.rend(),
+                                      [](const SilentPage *page) { return !page->isLoading(); });
+    if (settled == m_sparePages.rend())
+        return makePage();
+    SilentPage *page = *settled;
+    m_sparePages.erase(std::next(settled).base());
+    return page;
 }
 
-void WebEngineBrowser::freePage(SilentPage *page)
+// Pages are never freed while the browser lives: Chromium may ask about a download of a page
+// long after it was let go, and that request names its page (a page gone by then crashes Qt's
+// answer). New pages are made only when none is spare and settled: K + 1 are in use at most (the
+// page shown, the K - 1 loading ahead and the one a visit has taken), beside the few let go
+// that are still stopping.
+void WebEngineBrowser::retirePage(SilentPage *page)
 {
     if (!page)
         return;
     page->disconnect(this);
-    page->deleteLater();
+    page->triggerAction(QWebEnginePage::Stop);
+    m_sparePages.push_back(page);
 }

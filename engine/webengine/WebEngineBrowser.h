@@ -40,7 +40,8 @@ class SilentPage;
 // shownPageChanged tells a view) once its document is there; until then the old page stays, as
 // it would during a fresh load. A page loaded ahead whose address turned out a download is
 // offered as a download then; one that was stopped is loaded afresh. Pages no longer hinted, and the page a visit
-// replaced, serve the next background loads.
+// replaced, serve the next background loads once their last load has ended: no page is freed
+// before the browser, and no more than K + 1 are in use.
 //
 // A page that cannot be read is a page without a document (see Browser): a failed load, which
 // shows Chromium's own error page; a load that timed out before its document arrived; a
@@ -102,8 +103,8 @@ private:
     void showPending();
     void dropPending();
     void showPage(SilentPage *page);
-    void sparePage(SilentPage *page);  // kept for a later background load, or freed
-    void freePage(SilentPage *page);
+    SilentPage *sparePage();
+    void retirePage(SilentPage *page);  // kept for a later background load
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
     void onUrlChanged(const QUrl &url);
     void onDownloadRequested(QWebEngineDownloadRequest *download);

@@ -18,13 +18,20 @@ const QStringList kComparedBoxes = {QStringLiteral("follow"), QStringLiteral("re
 struct Boxes {
     QMap<QString, QStringList> lines;
     QString errors;
+    QString warnings;  // what the run said on stderr (pages it could not read), shown on a difference
 };
 
 Boxes runWith(const QStringList &options, const QString &script, const QString &outDir)
 {
     Boxes boxes;
     const RunOutcome o = runGleanor(QStringList{"--quiet"} + options + QStringList{"--out", outDir, script});
-    boxes.errors = o.finished ? (o.exitCode == 0 ? QString() : o.err) : QStringLiteral("did not finish");
+    boxes.warnings = o.err;
+    if (!o.finished)
+        boxes.errors = QStringLiteral("did not finish");
+    else if (o.crashed)
+        boxes.errors = QStringLiteral("crashed; stderr: ") + o.err;
+    else if (o.exitCode != 0)
+        boxes.errors = QStringLiteral("exit code %1; stderr: ").arg(o.exitCode) + o.err;
     for (const QString &name : kComparedBoxes) {
         QFile file(QDir(outDir).filePath(name + QStringLiteral(".txt")));
         boxes.lines[name] = file.open(QIODevice::ReadOnly) ? TextFile::splitLines(QString::fromUtf8(file.readAll()))
@@ -51,6 +58,8 @@ void expectSameBoxes(const QStringList &scriptLines, const QStringList &optionsA
     EXPECT_EQ(b.errors, QString()) << optionsB.join(' ').toStdString();
     EXPECT_FALSE(a.lines[QStringLiteral("visited")].isEmpty());
     for (const QString &name : kComparedBoxes)
-        EXPECT_EQ(b.lines[name], a.lines[name]) << name.toStdString() << " box, " << optionsA.join(' ').toStdString()
-                                                << " against " << optionsB.join(' ').toStdString();
+        EXPECT_EQ(b.lines[name], a.lines[name])
+            << name.toStdString() << " box, " << optionsA.join(' ').toStdString() << " against "
+            << optionsB.join(' ').toStdString() << "\nstderr of the first:\n" << a.warnings.toStdString()
+            << "stderr of the second:\n" << b.warnings.toStdString();
 }

@@ -67,6 +67,7 @@ RunOutcome runGleanor(const QStringList &args, const QStringList &extraEnvironme
     RunOutcome outcome;
     outcome.finished = process.finish(kRunTimeoutMs);
     outcome.exitCode = process.exitCode();
+    outcome.crashed = process.crashed();
     outcome.out = process.standardOutput();
     outcome.err = process.standardError();
     return outcome;

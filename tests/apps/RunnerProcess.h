@@ -33,6 +33,7 @@ private:
 struct RunOutcome {
     bool finished = false;
     int exitCode = -1;
+    bool crashed = false; // ended by a signal (exitCode is then meaningless)
     QString out, err;
 };
 RunOutcome runGleanor(const QStringList &args, const QStringList &extraEnvironment = {});

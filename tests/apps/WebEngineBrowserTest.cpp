@@ -366,6 +366,37 @@ TEST_F(WebEngineBrowserTest, HintsAreCappedReplacedAndDroppedAndADownloadAheadIs
     EXPECT_TRUE(browser().pageSource().value_or(QString()).contains(QStringLiteral("landing-marker")));
 }
 
+// Chromium asks about a download a second or so after the load that turned into it stopped. A
+// page let go in between serves the next load ahead; the late download is not that load's.
+TEST_F(WebEngineBrowserTest, ALateDownloadOfAPageLetGoIsNotTheNextLoadAheadsOwn)
+{
+    TestSite site;  // its own: the held page is released here
+    WebBrowserSettings settings;
+    settings.parallel = 2;
+    makeBrowser(settings);
+    QSignalSpy offered(&browser(), &Browser::FileDownload);
+    QSignalSpy asked(browser().page()->profile(), &QWebEngineProfile::downloadRequested);
+    visit(site.url("/after.html"));
+    browser().hintUpcoming({site.url("/download.bin")});
+    QWebEnginePage *ahead = nullptr;
+    for (QWebEnginePage *page : browser().findChildren<QWebEnginePage *>())
+        if (page != browser().page())
+            ahead = page;
+    ASSERT_NE(ahead, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site.requests("/download.bin") > 0 && !ahead->isLoading(); }, kWaitMs));
+    ASSERT_EQ(asked.size(), 0) << "the download came at once: nothing late to test";
+    browser().hintUpcoming({});  // let go,
+    browser().hintUpcoming({site.url("/hostile/slow.html")});  // and loading the next one, which the server holds
+    ASSERT_EQ(browser().findChildren<QWebEnginePage *>().size(), 2);  // in the page let go
+    ASSERT_TRUE(asked.size() == 1 || asked.wait(kWaitMs));
+    site.server().release();
+    visit(site.url("/hostile/slow.html"));
+    EXPECT_EQ(offered.size(), 0);
+    EXPECT_EQ(completedUrls().last(), site.url("/hostile/slow.html"));
+    EXPECT_TRUE(browser().pageSource().value_or(QString()).contains(QStringLiteral("slow-marker")));
+    EXPECT_EQ(browser().timings().aheadTaken, 1);
+}
+
 TEST_F(WebEngineBrowserTest, OnePageAtATimeTakesNoHints)
 {
     EXPECT_EQ(browser().lookahead(), 0);
