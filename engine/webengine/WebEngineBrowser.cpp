@@ -58,6 +58,7 @@ QWebEnginePage *WebEngineBrowser::page() const
 
 SilentPage *WebEngineBrowser::makePage()
 {
+    ++m_pagesMade;
     auto *page = new SilentPage(m_profile, this);
     page->settings()->setAttribute(QWebEngineSettings::AutoLoadImages, m_settings.loadImages);
     return page;
@@ -516,7 +517,9 @@ void WebEngineBrowser::hintUpcoming(const QStringList &urls)
         if (classifyNavigation(target, QUrl(), false) == NavigationKind::Load && !wanted.contains(target))
             wanted.append(target);
     }
-    // Pages no longer wanted go; the wanted ones come in hint order.
+    // Pages no longer wanted go (a page loaded ahead in vain serves a later load ahead once its
+    // load has been cut short); the wanted ones come in hint order, as far as pages allow: the
+    // rest are started by a later hint.
     std::vector<std::unique_ptr<BackgroundLoad>> kept;
     for (const QUrl &target : wanted) {
         auto it = std::find_if(m_background.begin(), m_background.end(),
@@ -524,15 +527,23 @@ void WebEngineBrowser::hintUpcoming(const QStringList &urls)
         if (it != m_background.end()) {
             kept.push_back(std::move(*it));
             m_background.erase(it);
-            continue;
+        } else {
+            kept.push_back(nullptr);
         }
-        kept.push_back(std::make_unique<BackgroundLoad>(sparePage(), target));
-        ++m_timings.aheadStarted;
     }
-    // A page loaded ahead in vain serves the next load ahead (its load is cut short by then).
     for (auto &load : m_background)
         retirePage(load->release());
-    m_background.swap(kept);
+    m_background.clear();
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        if (!kept[size_t(i)]) {
+            SilentPage *page = sparePage();
+            if (!page)
+                continue;
+            kept[size_t(i)] = std::make_unique<BackgroundLoad>(page, wanted[i]);
+            ++m_timings.aheadStarted;
+        }
+        m_background.push_back(std::move(kept[size_t(i)]));
+    }
 }
 
 bool WebEngineBrowser::takeBackground(const QUrl &target)
@@ -655,14 +666,15 @@ void WebEngineBrowser::showPage(SilentPage *page)
     emit shownPageChanged(m_page);
 }
 
-// A page let go, or a new one. A page whose last load has not yet been reported ended is left to
-// settle: Qt reports neither the start nor the end of a load begun in a page still loading.
+// A page let go, or a new one while fewer than K + 1 exist; none if neither is ready. A page
+// whose last load has not yet been reported ended is left to settle: Qt reports neither the
+// start nor the end of a load begun in a page still loading.
 SilentPage *WebEngineBrowser::sparePage()
 {
     const auto settled = std::find_if(m_sparePages.rbegin(), m_sparePages.rend(),
                                       [](const SilentPage *page) { return !page->isLoading(); });
     if (settled == m_sparePages.rend())
-        return makePage();
+        return m_pagesMade < lookahead() + 2 ? makePage() : nullptr;
     SilentPage *page = *settled;
     m_sparePages.erase(std::next(settled).base());
     return page;
@@ -670,9 +682,8 @@ SilentPage *WebEngineBrowser::sparePage()
 
 // Pages are never freed while the browser lives: Chromium may ask about a download of a page
 // long after it was let go, and that request names its page (a page gone by then crashes Qt's
-// answer). New pages are made only when none is spare and settled: K + 1 are in use at most (the
-// page shown, the K - 1 loading ahead and the one a visit has taken), beside the few let go
-// that are still stopping.
+// answer). No more than K + 1 pages are made (the page shown, the K - 1 loading ahead and the
+// one a visit has taken): a load ahead that finds none ready is started by a later hint.
 void WebEngineBrowser::retirePage(SilentPage *page)
 {
     if (!page)

@@ -41,7 +41,7 @@ class SilentPage;
 // it would during a fresh load. A page loaded ahead whose address turned out a download is
 // offered as a download then; one that was stopped is loaded afresh. Pages no longer hinted, and the page a visit
 // replaced, serve the next background loads once their last load has ended: no page is freed
-// before the browser, and no more than K + 1 are in use.
+// before the browser, and no more than K + 1 are made.
 //
 // A page that cannot be read is a page without a document (see Browser): a failed load, which
 // shows Chromium's own error page; a load that timed out before its document arrived; a
@@ -150,5 +150,6 @@ private:
     std::vector<std::unique_ptr<BackgroundLoad>> m_background;  // in hint order
     std::unique_ptr<BackgroundLoad> m_pending;  // taken by the visit under way, its document still to come
     std::vector<SilentPage *> m_sparePages;  // pages free for the next background loads
+    int m_pagesMade = 0;  // at most K + 1
     quint64 m_delivery = 0;             // tells a queued report whether its load is still the one
 };
