@@ -8,26 +8,26 @@ endif()
 
 # The generated site, the memory sampler and the timed runs, shared by the crawl benchmarks.
 add_library(gleanor_crawl_support STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/crawl_site.h ${CMAKE_CURRENT_LIST_DIR}/crawl_site.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/crawl_memory.h ${CMAKE_CURRENT_LIST_DIR}/crawl_memory.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/crawl_run.h ${CMAKE_CURRENT_LIST_DIR}/crawl_run.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/crawl_figures.h ${CMAKE_CURRENT_LIST_DIR}/crawl_figures.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/CrawlSite.h ${CMAKE_CURRENT_LIST_DIR}/CrawlSite.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CrawlMemory.h ${CMAKE_CURRENT_LIST_DIR}/CrawlMemory.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CrawlRun.h ${CMAKE_CURRENT_LIST_DIR}/CrawlRun.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CrawlFigures.h ${CMAKE_CURRENT_LIST_DIR}/CrawlFigures.cpp)
 target_include_directories(gleanor_crawl_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(gleanor_crawl_support PUBLIC Qt6::Core PRIVATE PkgConfig::CPPHTTPLIB)
 
-add_executable(crawl_bench ${CMAKE_CURRENT_LIST_DIR}/crawl_bench.cpp)
+add_executable(crawl_bench ${CMAKE_CURRENT_LIST_DIR}/CrawlBench.cpp)
 target_link_libraries(crawl_bench PRIVATE gleanor_crawl_support)
 target_compile_definitions(crawl_bench PRIVATE GLEANOR_RUN="$<TARGET_FILE:gleanor-run>")
 add_dependencies(crawl_bench gleanor-run)
 
-add_executable(filter_bench ${CMAKE_CURRENT_LIST_DIR}/filter_bench.cpp)
+add_executable(filter_bench ${CMAKE_CURRENT_LIST_DIR}/FilterBench.cpp)
 target_link_libraries(filter_bench PRIVATE gleanor_crawl_support)
 target_compile_definitions(filter_bench PRIVATE GLEANOR_RUN="$<TARGET_FILE:gleanor-run>")
 add_dependencies(filter_bench gleanor-run)
 
 # gleanor-run with lookahead (--parallel K) against one page at a time, locally and with each
 # answer 50 ms late, against wget2 with 16 connections: rates, peak memory, identical boxes.
-add_executable(lookahead_bench ${CMAKE_CURRENT_LIST_DIR}/lookahead_bench.cpp)
+add_executable(lookahead_bench ${CMAKE_CURRENT_LIST_DIR}/LookaheadBench.cpp)
 target_link_libraries(lookahead_bench PRIVATE gleanor_crawl_support)
 target_compile_definitions(lookahead_bench PRIVATE GLEANOR_RUN="$<TARGET_FILE:gleanor-run>")
 add_dependencies(lookahead_bench gleanor-run)

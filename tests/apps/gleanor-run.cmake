@@ -1,27 +1,11 @@
-# gleanor-run and the WebEngine browser: unit tests of the runner's decisions, the browser
-# against pages a test server serves on 127.0.0.1, and the program end to end.
+# gleanor-run: unit tests of the runner's decisions, and the program end to end against
+# pages a test server serves on 127.0.0.1.
 include(GoogleTest)
-
-add_library(gleanor_testsite STATIC ${CMAKE_CURRENT_LIST_DIR}/TestSite.h ${CMAKE_CURRENT_LIST_DIR}/TestSite.cpp)
-target_include_directories(gleanor_testsite PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(gleanor_testsite PUBLIC gleanor_testserver gleanor_testprinters gleanor_engine)
 
 # No browser: one process per test is cheap.
 add_executable(gleanor_runner_unit_tests ${CMAKE_CURRENT_LIST_DIR}/RunnerUnitTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ShardTest.cpp)
 target_link_libraries(gleanor_runner_unit_tests PRIVATE gleanor_runner gleanor_testprinters GTest::gtest_main)
 gtest_discover_tests(gleanor_runner_unit_tests TEST_PREFIX "gleanor-run.unit." DISCOVERY_MODE PRE_TEST)
-
-# One Chromium for all browser tests: the binary is one test, not one process per case.
-add_executable(webengine_browser_tests
-  ${CMAKE_CURRENT_LIST_DIR}/BrowserTestMain.cpp ${CMAKE_CURRENT_LIST_DIR}/WebEngineBrowserTest.cpp)
-target_link_libraries(webengine_browser_tests PRIVATE gleanor_webengine gleanor_testsite Qt6::Gui Qt6::Test GTest::gtest)
-add_test(NAME webengine_browser_tests COMMAND webengine_browser_tests)
-set_tests_properties(webengine_browser_tests PROPERTIES TIMEOUT 600)
-
-# The HTTP browser: no Chromium, so one process per binary is cheap as well.
-add_executable(http_browser_tests ${CMAKE_CURRENT_LIST_DIR}/CoreTestMain.cpp ${CMAKE_CURRENT_LIST_DIR}/HttpBrowserTest.cpp)
-target_link_libraries(http_browser_tests PRIVATE gleanor_http gleanor_testsite Qt6::Network Qt6::Test GTest::gtest)
-gtest_discover_tests(http_browser_tests TEST_PREFIX "http-browser." DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
 
 # Each case starts its own server and runs gleanor-run as a child process.
 add_executable(gleanor_run_tests

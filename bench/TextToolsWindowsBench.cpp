@@ -2,7 +2,7 @@
 // of a button or one header click, from reading the memo to the window painted again.
 
 #include "ArticleToolsWindow.h"
-#include "sample_text.h"
+#include "SampleText.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "crawl_memory.h"
+#include "CrawlMemory.h"
 
 #include <QProcessEnvironment>
 #include <QString>

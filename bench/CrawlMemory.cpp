@@ -1,4 +1,4 @@
-#include "crawl_memory.h"
+#include "CrawlMemory.h"
 
 #include <chrono>
 #include <dirent.h>

@@ -1,4 +1,4 @@
-#include "crawl_run.h"
+#include "CrawlRun.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
-#include "crawl_figures.h"
+#include "CrawlFigures.h"
 
-#include "crawl_run.h"
+#include "CrawlRun.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "RandomSource.h"
 #include "SentenceMixer.h"
 #include "WordDensity.h"
-#include "sample_text.h"
+#include "SampleText.h"
 
 #include <benchmark/benchmark.h>
 

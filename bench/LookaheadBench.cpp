@@ -6,9 +6,9 @@
 // visited, history) came out the same as one page at a time.
 // Usage: lookahead_bench [PAGES] [K]   (default 1000 pages, K = 4)
 
-#include "crawl_figures.h"
-#include "crawl_run.h"
-#include "crawl_site.h"
+#include "CrawlFigures.h"
+#include "CrawlRun.h"
+#include "CrawlSite.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "crawl_site.h"
+#include "CrawlSite.h"
 
 #include <QString>
 #include <QStringList>

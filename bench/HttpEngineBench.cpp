@@ -6,9 +6,9 @@
 // Usage: http_engine_bench [local] [distant] [large]   (default: all three, and the goals)
 
 #include "HttpBrowser.h"
-#include "crawl_figures.h"
-#include "crawl_run.h"
-#include "crawl_site.h"
+#include "CrawlFigures.h"
+#include "CrawlRun.h"
+#include "CrawlSite.h"
 
 #include <QCoreApplication>
 #include <QDir>

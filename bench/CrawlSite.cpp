@@ -1,4 +1,4 @@
-#include "crawl_site.h"
+#include "CrawlSite.h"
 
 #include <httplib.h>
 

@@ -4,8 +4,8 @@
 // Both should visit every page once and take about the same time.
 // Usage: filter_bench [PAGES]   (default 1000)
 
-#include "crawl_run.h"
-#include "crawl_site.h"
+#include "CrawlRun.h"
+#include "CrawlSite.h"
 
 #include <QCoreApplication>
 #include <QDir>

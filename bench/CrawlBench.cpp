@@ -4,8 +4,8 @@
 // tree (Chromium's processes included) and where gleanor-run's time per page went.
 // Usage: crawl_bench [PAGES]   (default 1000)
 
-#include "crawl_run.h"
-#include "crawl_site.h"
+#include "CrawlRun.h"
+#include "CrawlSite.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "sample_text.h"
+#include "SampleText.h"
 
 #include "RandomSource.h"
 
