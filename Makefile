@@ -5,7 +5,7 @@ BUILD_SAN  ?= build-san
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: deps build build-san test run lexibox demo bench deb clean
+.PHONY: deps build build-gleanor build-lexibox build-runner build-san test run lexibox demo bench deb clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -13,8 +13,20 @@ deps:
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 
+# Everything: the programs, the tests and the benchmarks.
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
+
+# Only what a program needs: `make run` and `make lexibox` build no tests or benchmarks.
+HAVE_DISPLAY = $(if $(DISPLAY)$(WAYLAND_DISPLAY),yes,)
+build-gleanor: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target $(if $(HAVE_DISPLAY),gleanor,gleanor-run)
+
+build-lexibox: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target lexibox lexibox-cli
+
+build-runner: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target gleanor-run
 
 # The engine and text logic again, with AddressSanitizer and UBSan, widgets and browser left out.
 $(BUILD_SAN)/build.ninja:
@@ -29,20 +41,20 @@ test: build build-san
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 ctest --output-on-failure -j $(JOBS)
 
 # Chromium's sandbox cannot run as root: there, and only there, `make run` asks for it to be off.
-run: build
-	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] && [ -x $(BUILD)/apps/gleanor ]; then \
+run: build-gleanor
+	@if [ -n "$(HAVE_DISPLAY)" ] && [ -x $(BUILD)/apps/gleanor ]; then \
 	    if [ "$$(id -u)" -eq 0 ]; then \
 	        echo "Running as root: starting Gleanor with --no-sandbox (run as a normal user to keep Chromium's sandbox)."; \
 	        exec $(BUILD)/apps/gleanor --no-sandbox; \
 	    fi; \
 	    exec $(BUILD)/apps/gleanor; \
 	else \
-	    echo "No display found (or the window is not built yet): running the headless demo instead."; \
-	    $(MAKE) --no-print-directory demo; \
+	    echo "No display found: running the headless demo instead."; \
+	    bash scripts/demo.sh $(BUILD); \
 	fi
 
 # Lexibox, the text tools' launcher, needs a display (lexibox-cli works without one).
-lexibox: build
+lexibox: build-lexibox
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	    exec $(BUILD)/apps/lexibox; \
 	else \
@@ -50,7 +62,7 @@ lexibox: build
 	    exit 1; \
 	fi
 
-demo: build
+demo: build-runner
 	@bash scripts/demo.sh $(BUILD)
 
 bench: build
