@@ -89,8 +89,10 @@ void BackgroundLoad::onUrlChanged(const QUrl &url)
     emit progressed();
 }
 
-void BackgroundLoad::onRendererEnded()
+void BackgroundLoad::onRendererEnded(QWebEnginePage::RenderProcessTerminationStatus status)
 {
+    if (!LoadOutcome::rendererLost(status))
+        return;
     m_rendererGone = true;
     if (m_state != State::Loading)
         return;

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QWebEnginePage>
 
 class QWebEngineLoadingInfo;
 class SilentPage;
@@ -50,7 +51,7 @@ signals:
 private:
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
     void onUrlChanged(const QUrl &url);
-    void onRendererEnded();
+    void onRendererEnded(QWebEnginePage::RenderProcessTerminationStatus status);
 
     SilentPage *m_page;
     QUrl m_target;

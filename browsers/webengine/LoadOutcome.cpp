@@ -21,4 +21,9 @@ QString rendererEnded()
     return QStringLiteral("the page's renderer process ended");
 }
 
+bool rendererLost(QWebEnginePage::RenderProcessTerminationStatus status)
+{
+    return status != QWebEnginePage::NormalTerminationStatus;
+}
+
 } // namespace LoadOutcome

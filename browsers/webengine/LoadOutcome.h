@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <QWebEnginePage>
 
 class QWebEngineLoadingInfo;
 
@@ -18,5 +19,10 @@ QString unreadableReason(const QWebEngineLoadingInfo &info);
 
 // The reason given for a page whose renderer process ended.
 QString rendererEnded();
+
+// Whether an ended renderer took a page's document with it. One that exited normally held no
+// document of the page any more: the page had moved to another process (a load in a page used
+// before starts one), and Chromium let the old one go.
+bool rendererLost(QWebEnginePage::RenderProcessTerminationStatus status);
 
 } // namespace LoadOutcome

@@ -1,5 +1,7 @@
 #include "PageScriptCall.h"
 
+#include "LoadOutcome.h"
+
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
@@ -35,10 +37,13 @@ PageScriptAnswer callPageScript(QWebEnginePage &page, const QString &script, int
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(&page, &QWebEnginePage::renderProcessTerminated, &loop, [&] {
-        rendererGone = true;
-        loop.quit();
-    });
+    QObject::connect(&page, &QWebEnginePage::renderProcessTerminated, &loop,
+                     [&](QWebEnginePage::RenderProcessTerminationStatus status) {
+                         if (!LoadOutcome::rendererLost(status))
+                             return;
+                         rendererGone = true;
+                         loop.quit();
+                     });
     timer.start(timeoutMs);
     loop.exec();
     answer->loop = nullptr;

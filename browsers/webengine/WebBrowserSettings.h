@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// What a WebEngineBrowser is told when it is made; nothing changes it afterwards.
+// What a WebEngineBrowser is told when it is made; setCrawlSettings changes the last three.
 struct WebBrowserSettings {
     QString homePage = QStringLiteral("about:blank");    // GoHome
     QString searchPage = QStringLiteral("about:blank");  // GoSearch
@@ -11,4 +11,6 @@ struct WebBrowserSettings {
     // Pages requested at once in follow-all blocks, the shown page's own load included: up to
     // parallel - 1 pages load ahead in the background. 1: one page at a time.
     int parallel = 1;
+    // A renderer whose memory grows beyond this is ended and its page counted unreadable; 0 = no limit.
+    int pageMemoryMb = 1024;
 };

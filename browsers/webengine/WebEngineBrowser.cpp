@@ -69,7 +69,8 @@ void WebEngineBrowser::follow(SilentPage *page)
 {
     connect(page, &QWebEnginePage::loadingChanged, this, &WebEngineBrowser::onLoadingChanged);
     connect(page, &QWebEnginePage::urlChanged, this, &WebEngineBrowser::onUrlChanged);
-    connect(page, &QWebEnginePage::renderProcessTerminated, this, &WebEngineBrowser::onRendererEnded);
+    connect(page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status) { onRendererEnded(int(status)); });
     page->setNavigationFilter([this](const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame) {
         return acceptNavigation(url, int(type), isMainFrame);
     });
@@ -298,8 +299,10 @@ void WebEngineBrowser::abortLoad()
 
 // A renderer that died (crashed, killed, out of memory) leaves a page that cannot be read; a
 // load under way is over, recorded like a failed page. The next load starts a new renderer.
-void WebEngineBrowser::onRendererEnded()
+void WebEngineBrowser::onRendererEnded(int status)
 {
+    if (!LoadOutcome::rendererLost(QWebEnginePage::RenderProcessTerminationStatus(status)))
+        return;
     m_rendererGone = true;
     if (m_pending)
         return;  // the page shown is about to be replaced: the visit's load is not its own
@@ -493,6 +496,14 @@ void WebEngineBrowser::Refresh()
         m_page->triggerAction(QWebEnginePage::Reload);
 }
 
+void WebEngineBrowser::setCrawlSettings(int parallel, int pageTimeoutMs, int pageMemoryMb)
+{
+    m_settings.parallel = std::max(1, parallel);
+    m_settings.pageTimeoutMs = std::max(0, pageTimeoutMs);
+    m_settings.pageMemoryMb = std::max(0, pageMemoryMb);
+    // Fewer pages ahead: those beyond the new lookahead are let go at the next hint.
+}
+
 int WebEngineBrowser::lookahead() const
 {
     return m_settings.parallel > 1 ? m_settings.parallel - 1 : 0;
@@ -509,13 +520,19 @@ QStringList WebEngineBrowser::backgroundAddresses() const
 void WebEngineBrowser::hintUpcoming(const QStringList &urls)
 {
     const int room = lookahead();
+    // One page per document: a visit to another fragment of a document loaded ahead, or of the
+    // one being visited, is a jump within the page, not a load.
+    const auto documentOf = [](const QUrl &url) { return url.adjusted(QUrl::RemoveFragment); };
     QList<QUrl> wanted;
+    QList<QUrl> documents{documentOf(m_loading ? m_loadUrl : m_page->url())};
     for (const QString &url : urls) {
         if (wanted.size() >= room)
             break;
         const QUrl target = navigationTarget(url);
-        if (classifyNavigation(target, QUrl(), false) == NavigationKind::Load && !wanted.contains(target))
-            wanted.append(target);
+        if (classifyNavigation(target, QUrl(), false) != NavigationKind::Load || documents.contains(documentOf(target)))
+            continue;
+        wanted.append(target);
+        documents.append(documentOf(target));
     }
     // Pages no longer wanted go (a page loaded ahead in vain serves a later load ahead once its
     // load has been cut short); the wanted ones come in hint order, as far as pages allow: the
@@ -536,7 +553,7 @@ void WebEngineBrowser::hintUpcoming(const QStringList &urls)
     m_background.clear();
     for (qsizetype i = 0; i < wanted.size(); ++i) {
         if (!kept[size_t(i)]) {
-            SilentPage *page = sparePage();
+            SilentPage *page = sparePage(wanted[i]);
             if (!page)
                 continue;
             kept[size_t(i)] = std::make_unique<BackgroundLoad>(page, wanted[i]);
@@ -668,11 +685,15 @@ void WebEngineBrowser::showPage(SilentPage *page)
 
 // A page let go, or a new one while fewer than K + 1 exist; none if neither is ready. A page
 // whose last load has not yet been reported ended is left to settle: Qt reports neither the
-// start nor the end of a load begun in a page still loading.
-SilentPage *WebEngineBrowser::sparePage()
+// start nor the end of a load begun in a page still loading. Nor is a page that holds target's
+// document taken: loading target there would be a jump within the page, which Chromium reports
+// as no load at all, so nothing would end the visit's wait but the page timeout.
+SilentPage *WebEngineBrowser::sparePage(const QUrl &target)
 {
-    const auto settled = std::find_if(m_sparePages.rbegin(), m_sparePages.rend(),
-                                      [](const SilentPage *page) { return !page->isLoading(); });
+    const QUrl document = target.adjusted(QUrl::RemoveFragment);
+    const auto settled = std::find_if(m_sparePages.rbegin(), m_sparePages.rend(), [&](const SilentPage *page) {
+        return !page->isLoading() && page->url().adjusted(QUrl::RemoveFragment) != document;
+    });
     if (settled == m_sparePages.rend())
         return m_pagesMade < lookahead() + 2 ? makePage() : nullptr;
     SilentPage *page = *settled;

@@ -75,6 +75,10 @@ public:
     void Refresh() override;
     void GoSearch() override;
 
+    // Pages requested at once, the page timeout and the page memory limit, from the next load on
+    // (the window's crawl settings).
+    void setCrawlSettings(int parallel, int pageTimeoutMs, int pageMemoryMb);
+
     int lookahead() const override;
     void hintUpcoming(const QStringList &urls) override;
     QStringList backgroundAddresses() const;  // the addresses loading or loaded ahead, in order
@@ -103,14 +107,14 @@ private:
     void showPending();
     void dropPending();
     void showPage(SilentPage *page);
-    SilentPage *sparePage();
+    SilentPage *sparePage(const QUrl &target);
     void retirePage(SilentPage *page);  // kept for a later background load
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
     void onUrlChanged(const QUrl &url);
     void onDownloadRequested(QWebEngineDownloadRequest *download);
     void onPageTimeout();
     void onStartGraceOver();
-    void onRendererEnded();
+    void onRendererEnded(int status);
     bool acceptNavigation(const QUrl &url, int type, bool isMainFrame);
     void beginLoad(const QUrl &url);
     void abortLoad();

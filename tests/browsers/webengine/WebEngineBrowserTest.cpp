@@ -366,6 +366,67 @@ TEST_F(WebEngineBrowserTest, HintsAreCappedReplacedAndDroppedAndADownloadAheadIs
     EXPECT_TRUE(browser().pageSource().value_or(QString()).contains(QStringLiteral("landing-marker")));
 }
 
+// A visit to a page loaded ahead must never wait out the page timeout. A page let go serves a
+// later load ahead; when it still holds the document that load asks for (shown before, or
+// reached by a redirect), loading another fragment of it there is a jump within the page, which
+// Chromium reports as no load. Each case ends with visits that must complete as fresh loads do.
+TEST_F(WebEngineBrowserTest, NoVisitWaitsOutTheTimeoutWhenAPageUsedBeforeHoldsItsDocument)
+{
+    struct Case {
+        const char *name;
+        QStringList firstHints;   // loaded ahead and visited in order; the pages let go serve the next hint
+        QString reused;           // hinted next: its document is held by a page let go
+    };
+    const Case cases[] = {
+        {"another fragment of a page shown before", {"/crawl/a.html#one", "/crawl/c.html"}, "/crawl/a.html#two"},
+        {"a page reached by a redirect", {"/redirect", "/crawl/d.html"}, "/landing.html#part"},
+        {"the same fragment again", {"/crawl/e.html#x", "/crawl/index.html"}, "/crawl/e.html#x"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WebBrowserSettings settings;
+        settings.parallel = 3;
+        settings.pageTimeoutMs = 20000;  // a stall shows as a timeout, well within the wait
+        makeBrowser(settings);
+        QSignalSpy unreadable(&browser(), &Browser::pageUnreadable);
+        visit(url("/after.html"));
+        QStringList first;
+        for (const QString &path : c.firstHints)
+            first.append(url(path));
+        browser().hintUpcoming(first);
+        for (const QString &address : first)
+            visit(address);
+        browser().hintUpcoming({url(c.reused)});
+        const int before = int(completedUrls().size());
+        visit(url(c.reused));
+        EXPECT_EQ(completedUrls().mid(before), QStringList{url(c.reused)});
+        EXPECT_EQ(browser().LocationURL(), url(c.reused));
+        EXPECT_EQ(unreadable.size(), 0) << (unreadable.isEmpty() ? std::string() : unreadable.first().at(1).toString().toStdString());
+    }
+}
+
+TEST_F(WebEngineBrowserTest, ADocumentIsLoadedAheadOnceWhateverItsFragments)
+{
+    WebBrowserSettings settings;
+    settings.parallel = 4;
+    makeBrowser(settings);
+    visit(url("/after.html"));
+    browser().hintUpcoming({url("/crawl/a.html#one"), url("/crawl/a.html#two"), url("/after.html#top"),
+                            url("/crawl/c.html"), url("/crawl/a.html"), url("/crawl/d.html")});
+    EXPECT_EQ(browser().backgroundAddresses(),
+              (QStringList{url("/crawl/a.html#one"), url("/crawl/c.html"), url("/crawl/d.html")}));
+    // The walk goes on: a fragment jump, a page loaded ahead, a fresh load of a fragment of a
+    // document loaded ahead for another; each ends as it would one page at a time.
+    QSignalSpy unreadable(&browser(), &Browser::pageUnreadable);
+    const int before = int(completedUrls().size());
+    for (const char *path : {"/crawl/a.html#one", "/crawl/a.html#two", "/crawl/c.html", "/crawl/d.html#end"})
+        visit(url(path));
+    EXPECT_EQ(completedUrls().mid(before), (QStringList{url("/crawl/a.html#one"), url("/crawl/c.html"),
+                                                         url("/crawl/d.html#end")}));
+    EXPECT_EQ(browser().LocationURL(), url("/crawl/d.html#end"));
+    EXPECT_EQ(unreadable.size(), 0);
+}
+
 // Chromium asks about a download a second or so after the load that turned into it stopped. A
 // page let go in between serves the next load ahead; the late download is not that load's.
 TEST_F(WebEngineBrowserTest, ALateDownloadOfAPageLetGoIsNotTheNextLoadAheadsOwn)
