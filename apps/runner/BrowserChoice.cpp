@@ -17,7 +17,9 @@ std::unique_ptr<Browser> makeBrowser(const RunOptions &options)
     settings.homePage = options.home;
     settings.pageTimeoutMs = options.pageTimeoutMs;
     settings.loadImages = false;  // a crawl reads documents, not pictures
+    settings.crawlResourcesOnly = true;
     settings.parallel = options.parallel;
+    settings.pageMemoryMb = options.pageMemoryMb;
     return std::make_unique<WebEngineBrowser>(settings);
 }
 

@@ -9,6 +9,7 @@ namespace {
 const char kUsage[] = "usage: gleanor-run [options] SCRIPT.scrx";
 // More at once would be an attack on the site rather than a crawl of it.
 constexpr int kMaxParallel = 64;
+constexpr int kMaxPageMemoryMb = 1024 * 1024;
 
 void addOptions(QCommandLineParser &parser)
 {
@@ -46,6 +47,10 @@ void addOptions(QCommandLineParser &parser)
         {QStringLiteral("engine"),
          QStringLiteral("chromium (default: the real browser) or http (no renderer, no JavaScript, much faster)."),
          QStringLiteral("E")},
+        {QStringLiteral("page-memory"),
+         QStringLiteral("Chromium engine: a page whose renderer takes more than MB megabytes is ended and counted "
+                        "unreadable (default 1024, 0 for no limit)."),
+         QStringLiteral("MB")},
     });
     // Not addHelpOption(): its --help-all would promise Qt's own options, which this command
     // line does not take.
@@ -132,6 +137,16 @@ ParsedOptions parseRunOptions(const QStringList &args)
                                   .arg(kMaxParallel)
                                   .arg(text));
         o.parallel = k;
+    }
+    if (parser.isSet(QStringLiteral("page-memory"))) {
+        const QString text = parser.value(QStringLiteral("page-memory"));
+        bool ok = false;
+        const int mb = text.toInt(&ok);
+        if (!ok || mb < 0 || mb > kMaxPageMemoryMb)
+            return usageError(QStringLiteral("--page-memory wants a whole number of megabytes from 0 to %1, not \"%2\"")
+                                  .arg(kMaxPageMemoryMb)
+                                  .arg(text));
+        o.pageMemoryMb = mb;
     }
     if (parser.isSet(QStringLiteral("engine"))) {
         const QString text = parser.value(QStringLiteral("engine"));

@@ -22,6 +22,7 @@ struct RunOptions {
     Shard shard;               // --shard I/N; 1/1 keeps the whole follow box
     BrowserEngine engine = BrowserEngine::Chromium;
     int parallel = 4;          // pages in flight in follow-all blocks; 1 = one at a time
+    int pageMemoryMb = 1024;   // Chromium: a renderer above it is ended; 0 = no limit
 };
 
 struct ParsedOptions {

@@ -11,6 +11,8 @@
 #include <vector>
 
 class BackgroundLoad;
+class RendererMemoryWatch;
+class RequestFilter;
 class QWebEngineDownloadRequest;
 class QWebEngineLoadingInfo;
 class QWebEnginePage;
@@ -91,6 +93,8 @@ public:
     static constexpr int kStuckProbeMs = 2000;
     // A load Chromium has not reported started by then never will (it refused the address).
     static constexpr int kStartGraceMs = 10000;
+    // A page that replaces its document while it is read is read again up to this many times.
+    static constexpr int kRereads = 8;
     int documentCallLimitMs() const;
 
 signals:
@@ -115,6 +119,8 @@ private:
     void onPageTimeout();
     void onStartGraceOver();
     void onRendererEnded(int status);
+    void onRendererOverLimit(QWebEnginePage *page);
+    QString rendererEndReason() const;  // why the shown page's renderer ended
     bool acceptNavigation(const QUrl &url, int type, bool isMainFrame);
     void beginLoad(const QUrl &url);
     void abortLoad();
@@ -125,7 +131,12 @@ private:
     void markUnreadable(const QString &url, const QString &reason);
     void killStuckRenderer();
     // The answer of a document call; nullopt when the page cannot be read.
-    std::optional<QVariant> documentCall(const QString &script, const QString &controlName = QString());
+    // A read (reread true) of a document that the page replaces meanwhile is made again once the
+    // new one has come, up to kRereads times; a call that acts on the page is never repeated.
+    std::optional<QVariant> documentCall(const QString &script, const QString &controlName = QString(),
+                                         bool reread = false);
+    bool ownLoadUnderWay() const;  // the page is loading a document of its own
+    void awaitOwnLoad(int limitMs);
     void requireDocument() const;
 
     WebBrowserSettings m_settings;
@@ -155,5 +166,9 @@ private:
     std::unique_ptr<BackgroundLoad> m_pending;  // taken by the visit under way, its document still to come
     std::vector<SilentPage *> m_sparePages;  // pages free for the next background loads
     int m_pagesMade = 0;  // at most K + 1
+    QList<SilentPage *> m_allPages;      // every page made, for the memory watch
+    RendererMemoryWatch *m_memoryWatch = nullptr;
+    RequestFilter *m_requestFilter = nullptr;
+    QString m_memoryVerdict;  // the shown page's renderer was ended for its memory: the reason
     quint64 m_delivery = 0;             // tells a queued report whether its load is still the one
 };

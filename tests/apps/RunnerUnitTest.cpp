@@ -26,7 +26,7 @@ TEST(RunOptionsTest, EveryOptionReachesItsField)
                                                        "--only", "o.txt", "--out", "outdir", "--save-script",
                                                        "--page-timeout", "2.5", "--home", "http://127.0.0.1/",
                                                        "--no-sandbox", "--quiet", "--checkpoint", "5", "--shard", "2/5", "--engine", "http",
-                                                       "--parallel", "12", "job.scrx"}));
+                                                       "--parallel", "12", "--page-memory", "300", "job.scrx"}));
     ASSERT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
     const RunOptions &o = parsed.options;
     EXPECT_EQ(o.script, "job.scrx");
@@ -45,6 +45,7 @@ TEST(RunOptionsTest, EveryOptionReachesItsField)
     EXPECT_EQ(o.shard.count, 5);
     EXPECT_EQ(o.engine, BrowserEngine::Http);
     EXPECT_EQ(o.parallel, 12);
+    EXPECT_EQ(o.pageMemoryMb, 300);
 }
 
 TEST(RunOptionsTest, DefaultsWhenOnlyTheScriptIsGiven)
@@ -59,6 +60,7 @@ TEST(RunOptionsTest, DefaultsWhenOnlyTheScriptIsGiven)
     EXPECT_EQ(parsed.options.shard.count, 1);
     EXPECT_EQ(parsed.options.engine, BrowserEngine::Chromium);
     EXPECT_EQ(parsed.options.parallel, 4);
+    EXPECT_EQ(parsed.options.pageMemoryMb, 1024);
 }
 
 // Help by either name; Qt's --help-all is not offered, since Qt's own options are not taken.
@@ -94,6 +96,8 @@ TEST(RunOptionsTest, BadUsageIsReportedWithItsReason)
         {argv({"--parallel", "2.5", "a.scrx"}), "--parallel wants a whole number"},
         {argv({"--parallel", "65", "a.scrx"}), "--parallel wants a whole number"},
         {argv({"--parallel", "many", "a.scrx"}), "--parallel wants a whole number"},
+        {argv({"--page-memory", "-1", "a.scrx"}), "--page-memory wants a whole number of megabytes from 0 to 1048576, not \"-1\""},
+        {argv({"--page-memory", "1.5", "a.scrx"}), "--page-memory wants a whole number"},
         {argv({"--engine", "firefox", "a.scrx"}), "--engine wants chromium or http, not \"firefox\""},
         {argv({"--engine", "HTTP", "a.scrx"}), "--engine wants chromium or http"},
     };

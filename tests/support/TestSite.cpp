@@ -295,6 +295,25 @@ void TestSite::addHostileRoutes()
     for (const QString &link : hubLinks)
         hub += QStringLiteral("<a href=\"%1\">%1</a>\n").arg(link);
     hostile("hub", hub);
+    // A page that reloads itself at once, for ever, by a refresh and by a script.
+    hostile("reload", QStringLiteral("<meta http-equiv=\"refresh\" content=\"0\">\n"
+                                     "<script>setTimeout(function () { location.reload(); }, 0);</script>"));
+    // A body that never ends: a renderer parses it until something stops it. Not in the hub.
+    http.Get("/hostile/endless.html", [](const httplib::Request &, httplib::Response &r) {
+        r.set_chunked_content_provider("text/html", [](size_t offset, httplib::DataSink &sink) {
+            static const std::string block = [] {
+                std::string text;
+                for (int i = 0; i < 1024; ++i)
+                    text += "<p class=\"c\">endless endless endless endless</p>\n";
+                return text;
+            }();
+            if (offset == 0) {
+                const std::string head = "<!DOCTYPE html><html><body>\n";
+                return sink.write(head.data(), head.size());
+            }
+            return sink.is_writable() && sink.write(block.data(), block.size());
+        });
+    });
     // A redirect to itself, for ever.
     http.Get("/hostile/loop", [](const httplib::Request &, httplib::Response &r) { r.set_redirect("/hostile/loop"); });
 }
