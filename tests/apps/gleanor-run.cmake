@@ -25,3 +25,17 @@ gtest_discover_tests(gleanor_run_tests TEST_PREFIX "gleanor-run.e2e." DISCOVERY_
 # The demo harvests the demo site headless and prints its addresses.
 add_test(NAME gleanor-run.demo COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/demo.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(gleanor-run.demo PROPERTIES TIMEOUT 300 PASS_REGULAR_EXPRESSION "info@harbour-cafe\\.example")
+
+# Real documentation sites (Debian packages) served on 127.0.0.1, crawled in a network
+# namespace of the test's own: lookahead against one page at a time.
+add_executable(real_site_tests
+  ${CMAKE_CURRENT_LIST_DIR}/RealSiteTestMain.cpp ${CMAKE_CURRENT_LIST_DIR}/RealSiteTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DifferentialRun.h ${CMAKE_CURRENT_LIST_DIR}/DifferentialRun.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RunnerProcess.h ${CMAKE_CURRENT_LIST_DIR}/RunnerProcess.cpp)
+target_link_libraries(real_site_tests PRIVATE gleanor_testserver gleanor_testprinters gleanor_textio Qt6::Test
+  GTest::gtest)
+target_compile_definitions(real_site_tests PRIVATE GLEANOR_RUN="$<TARGET_FILE:gleanor-run>")
+add_dependencies(real_site_tests gleanor-run)
+# One process: the namespace is entered once, before any thread.
+add_test(NAME gleanor-run.real-sites COMMAND real_site_tests)
+set_tests_properties(gleanor-run.real-sites PROPERTIES TIMEOUT 900)
