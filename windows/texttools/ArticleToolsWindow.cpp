@@ -4,6 +4,7 @@
 #include "Captions.h"
 #include "Clipboard.h"
 #include "Memo.h"
+#include "NumberField.h"
 #include "RandomSource.h"
 #include "SentenceMixer.h"
 #include "ToolErrors.h"
@@ -178,6 +179,7 @@ QWidget *ArticleToolsWindow::buildMixerTab()
     m_sentenceCount->setRange(kSentenceCountMin, kSentenceCountMax);
     m_sentenceCount->setValue(10);
     m_sentenceCount->setMinimumWidth(75);
+    FollowNumberRule(m_sentenceCount);
     m_noSegmentation = MakeCheckBox("CheckBox2", true, tab);
     m_allSentences = MakeCheckBox("CheckBox1", true, tab);
     auto *mix = MakeButton("BitBtn1", 0, buttonHeight, tab);
@@ -315,7 +317,7 @@ void ArticleToolsWindow::BitBtn1Click()
     RunShowingErrors(this, [this] {
         m_mixResult->clear();
         const SentenceMix mix = MixSentences(MemoText(m_article), m_allSentences->isChecked(),
-                                             m_sentenceCount->value(), m_noSegmentation->isChecked(),
+                                             ReadNumberField(m_sentenceCount), m_noSegmentation->isChecked(),
                                              ProgramRandom());
         // The spin edit shows the number of sentences actually taken.
         m_sentenceCount->setValue(mix.count);

@@ -3,8 +3,10 @@
 #include "WordDensityModel.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -239,6 +241,42 @@ TEST_F(ArticleTools, WordListFitsItsWidthWithoutScrollingSideways)
         EXPECT_EQ(list()->horizontalScrollBar()->maximum(), 0) << text.size();
     }
     EXPECT_EQ(list()->columnWidth(0), 400);  // two short numbers leave it the room
+}
+
+// An emptied number field reads as 1, the least it holds, not as the number it held before.
+TEST_F(ArticleTools, EmptiedSentenceCountCountsAsOne)
+{
+    const auto empty = [this] {
+        QLineEdit *edit = count()->findChild<QLineEdit *>();
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        ASSERT_EQ(count()->text(), "");
+    };
+    const auto leaveField = [this] {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(count(), &out);
+    };
+    article()->setPlainText("One. Two. Three. Four. Five");
+    check("CheckBox1")->setChecked(false);
+    check("CheckBox2")->setChecked(false);  // one piece per line
+
+    // Left: the field shows 1 and the mix takes one piece.
+    count()->setValue(4);
+    empty();
+    leaveField();
+    EXPECT_EQ(count()->value(), 1);
+    EXPECT_EQ(count()->text(), "1");
+    Click(window.get(), "BitBtn1");
+    EXPECT_EQ(MemoText(result()).split(u'\n', Qt::SkipEmptyParts).size(), 1) << MemoText(result()).toStdString();
+
+    // MIX pressed while the field is still empty: the same.
+    count()->setValue(4);
+    empty();
+    Click(window.get(), "BitBtn1");
+    EXPECT_EQ(MemoText(result()).split(u'\n', Qt::SkipEmptyParts).size(), 1) << MemoText(result()).toStdString();
+    EXPECT_EQ(count()->value(), 1);
+    EXPECT_EQ(count()->text(), "1");
 }
 
 TEST_F(ArticleTools, PercentUsesTheLocaleDecimalSeparator)
