@@ -1,7 +1,6 @@
 #include "PageFetch.h"
 
 #include "AnswerKind.h"
-#include "WebAddress.h"
 
 #include "CurlSession.h"
 
@@ -228,12 +227,17 @@ void PageFetch::onTransferDone(CURLcode result)
         return finish(FetchedPage::Kind::Failed, QStringLiteral("too many redirects (more than %1)").arg(kMaxRedirects));
     case CURLE_UNSUPPORTED_PROTOCOL: {
         // A web page may not send the browser into this machine's files, nor anywhere but the web.
+        // The load is recorded at the address asked for, as the Chromium engine records it: the
+        // target never becomes the page's address, so no box names it and no reload reads it.
+        // curl leaves the refused target as the effective address, or as the redirect address.
         char *target = nullptr;
         curl_easy_getinfo(m_handle, CURLINFO_REDIRECT_URL, &target);
-        if (target)
-            m_result.url = QUrl(QString::fromUtf8(target), QUrl::TolerantMode);
-        return finish(FetchedPage::Kind::Failed, QStringLiteral("redirected to an address that is not a web page (%1)")
-                                                     .arg(WebAddress::text(m_result.url)));
+        const QString scheme =
+            target ? QUrl(QString::fromUtf8(target), QUrl::TolerantMode).scheme() : m_result.url.scheme();
+        const bool named = !scheme.isEmpty() && scheme != u"http" && scheme != u"https";
+        const QString where = named ? QStringLiteral("a %1: address").arg(scheme) : QStringLiteral("an address");
+        m_result.url = m_request.url;
+        return finish(FetchedPage::Kind::Failed, QStringLiteral("redirected to %1, which is not a web page").arg(where));
     }
     case CURLE_FILESIZE_EXCEEDED:
         return finish(FetchedPage::Kind::Failed, tooLarge(m_limits.maxBytes));

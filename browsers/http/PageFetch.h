@@ -18,7 +18,7 @@ struct FetchedPage {
         Failed,    // no answer to read: a network error, a timeout, too large, an error without a page
     };
     Kind kind = Kind::Failed;
-    QUrl url;  // after redirects; of a timeout, the address asked for
+    QUrl url;  // after redirects; of a timeout or a redirect out of the web, the address asked for
     QByteArray body;
     QByteArray contentType;
     QString reason;  // why the page cannot be read, as a user reads it

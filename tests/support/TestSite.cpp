@@ -342,7 +342,9 @@ void TestSite::addHttpEngineRoutes()
     http.Get("/hops", [](const httplib::Request &, httplib::Response &r) { r.set_redirect("/hops2", 301); });
     http.Get("/hops2", [](const httplib::Request &, httplib::Response &r) { r.set_redirect("/landing.html", 302); });
     http.Get("/loop", [](const httplib::Request &, httplib::Response &r) { r.set_redirect("/loop", 302); });
-    http.Get("/to-file", [](const httplib::Request &, httplib::Response &r) { r.set_redirect("file:///etc/passwd", 302); });
+    http.Get("/to-file", [](const httplib::Request &request, httplib::Response &r) {
+        r.set_redirect("file://" + (request.has_param("path") ? request.get_param_value("path") : "/etc/passwd"), 302);
+    });
 
     http.Get("/setcookie", [](const httplib::Request &, httplib::Response &r) {
         r.set_header("Set-Cookie", "session=abc123; Path=/");

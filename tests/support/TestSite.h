@@ -37,7 +37,7 @@
 //   /filtered/0.html .. /filtered/39.html   each links to two pages of the set and to 0, to another
 //                        host, to fragments, and to mailto:p<k>@filtered.test; requests counted
 //   /hops                301 -> /hops2, 302 -> /landing.html;  /loop redirects to itself
-//   /to-file             302 to a file: address
+//   /to-file?path=P      302 to file://P (file:///etc/passwd without a path)
 //   /setcookie, /showcookie   a cookie set, and the Cookie header a request brought shown
 //   /gzip.html           "gzip-marker" sent gzip-compressed (whatever the request asked for)
 //   /plain.txt, /data.json   answers that are no HTML document
