@@ -5,10 +5,13 @@ BUILD_SAN  ?= build-san
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: deps build build-gleanor build-lexibox build-runner build-san test run lexibox demo bench deb clean
+.PHONY: deps test-deps build build-gleanor build-lexibox build-runner build-san test run lexibox demo bench deb clean
 
 deps:
 	@bash scripts/install-deps.sh
+
+test-deps:
+	@bash scripts/install-deps.sh --tests
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
@@ -35,7 +38,7 @@ $(BUILD_SAN)/build.ninja:
 build-san: deps $(BUILD_SAN)/build.ninja
 	cmake --build $(BUILD_SAN) -j $(JOBS)
 
-test: build build-san
+test: test-deps build build-san
 	cd $(BUILD_SAN) && UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 ctest --output-on-failure -j $(JOBS)
@@ -65,7 +68,7 @@ lexibox: build-lexibox
 demo: build-runner
 	@bash scripts/demo.sh $(BUILD)
 
-bench: build
+bench: test-deps build
 	@bash bench/run.sh $(BUILD)
 
 # The Debian package gleanor_VERSION-REVISION_ARCH.deb, written to $(BUILD)/.

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, but only those missing.
+# --tests adds what only the tests and benchmarks use: real documentation sites to crawl.
 set -euo pipefail
 
 PACKAGES=(
@@ -14,6 +15,15 @@ PACKAGES=(
   fonts-dejavu-core
   dpkg-dev file man-db desktop-file-utils appstream
 )
+
+# Real sites nobody here wrote, served on 127.0.0.1 by the real-site tests and benchmarks.
+TEST_PACKAGES=(sphinx-doc postgresql-doc-15)
+for arg in "$@"; do
+  case "$arg" in
+    --tests) PACKAGES+=("${TEST_PACKAGES[@]}") ;;
+    *) echo "install-deps.sh: unknown option $arg (known: --tests)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${PACKAGES[@]}"; do
