@@ -2,10 +2,12 @@
 // follow-all block of depth 3 around ExtractEMailsToResult) run from gleanor's window, built as
 // the program builds it, on the real browser, offscreen, over the generated site with every
 // answer 50 ms late: pages per second from Start pressed to the run's end, with "Pages loaded
-// ahead" 1 and K side by side, and whether both runs filled the same boxes.
+// ahead" 1 and K side by side, the CPU and peak memory of the program's process tree, and
+// whether both runs filled the same boxes.
 // Usage: window_lookahead_bench [PAGES] [K]   (default 1000 pages, K = 4)
 
 #include "CrawlFigures.h"
+#include "CrawlMemory.h"
 #include "CrawlSettings.h"
 #include "CrawlSite.h"
 #include "MainWindow.h"
@@ -65,10 +67,18 @@ WindowRun runInWindow(const CrawlSite &site, int k)
     window.scriptBox().setLines({QStringLiteral("FollowAllLinksInFollow \"%1\"").arg(kDepth),
                                  QStringLiteral("ExtractEMailsToResult"), QStringLiteral("FollowAllLinksInFollowEnd")});
     auto *start = window.findChild<QAbstractButton *>(QStringLiteral("ToolButton1"));
+    // The browser's processes are the benchmark's children: the CPU and memory of the whole tree
+    // (the site's server thread included, which mostly sleeps).
+    const double cpuBefore = treeCpuSeconds(::getpid());
+    TreeMemorySampler memory(::getpid());
     QElapsedTimer clock;
     clock.start();
     start->click();  // returns when the run has ended
     run.figures.seconds = double(clock.nsecsElapsed()) * 1e-9;
+    run.figures.cpuSeconds = treeCpuSeconds(::getpid()) - cpuBefore;
+    memory.stop();
+    run.figures.peakRssMb = run.figures.peakMb = memory.peakRssSumKb() / 1024.0;
+    run.figures.peakPssMb = memory.peakPssKb() / 1024.0;
 
     run.follow = window.followBox().lines();
     run.result = window.resultBox().lines();

@@ -27,8 +27,8 @@ CrawlSettingsDialog::CrawlSettingsDialog(QSettings &store, QWidget *parent)
     m_parallel = addNumberRow(
         "PagesAhead", QStringLiteral("Pages loaded ahead:"), CrawlSettings::kMinParallel, CrawlSettings::kMaxParallel,
         QString(),
-        QStringLiteral("Pages requested at once in a follow-all block, the page shown included: up to this many "
-                       "less one load ahead in the background. 1: one page at a time."));
+        QStringLiteral("How many pages a follow-all block requests at once, the one it visits included: up to this "
+                       "number less one load ahead in the background. 1: one page at a time."));
     m_pageMemory = addNumberRow(
         "PageMemory", QStringLiteral("Page memory (MB):"), 0, CrawlSettings::kMaxPageMemoryMb,
         QStringLiteral("no limit"),
