@@ -2,8 +2,9 @@
 // follow-all block of depth 3 around ExtractEMailsToResult) run from gleanor's window, built as
 // the program builds it, on the real browser, offscreen, over the generated site with every
 // answer 50 ms late: pages per second from Start pressed to the run's end, with "Pages loaded
-// ahead" 1 and K side by side, the CPU and peak memory of the program's process tree, and
-// whether both runs filled the same boxes.
+// ahead" 1 and K side by side, the CPU time of the program's process tree per page, and whether
+// both runs filled the same boxes. A run whose CPU time per page comes near its wall time per
+// page is bound by the machine, not by the network.
 // Usage: window_lookahead_bench [PAGES] [K]   (default 1000 pages, K = 4)
 
 #include "CrawlFigures.h"
@@ -67,18 +68,15 @@ WindowRun runInWindow(const CrawlSite &site, int k)
     window.scriptBox().setLines({QStringLiteral("FollowAllLinksInFollow \"%1\"").arg(kDepth),
                                  QStringLiteral("ExtractEMailsToResult"), QStringLiteral("FollowAllLinksInFollowEnd")});
     auto *start = window.findChild<QAbstractButton *>(QStringLiteral("ToolButton1"));
-    // The browser's processes are the benchmark's children: the CPU and memory of the whole tree
-    // (the site's server thread included, which mostly sleeps).
+    // The browser's processes are the benchmark's children: the CPU of the whole tree, the site's
+    // server threads included (they mostly sleep). No memory sampler: from this process it would
+    // take its time from the run it measures.
     const double cpuBefore = treeCpuSeconds(::getpid());
-    TreeMemorySampler memory(::getpid());
     QElapsedTimer clock;
     clock.start();
     start->click();  // returns when the run has ended
     run.figures.seconds = double(clock.nsecsElapsed()) * 1e-9;
     run.figures.cpuSeconds = treeCpuSeconds(::getpid()) - cpuBefore;
-    memory.stop();
-    run.figures.peakRssMb = run.figures.peakMb = memory.peakRssSumKb() / 1024.0;
-    run.figures.peakPssMb = memory.peakPssKb() / 1024.0;
 
     run.follow = window.followBox().lines();
     run.result = window.resultBox().lines();
@@ -132,6 +130,14 @@ int main(int argc, char **argv)
 
     std::printf("the window's e-mail job (depth %d) over %d pages, every answer %d ms late\n", kDepth, pages,
                 kLatencyMs);
+    // The machine may be shared: what else wants its processors tells how far the figures carry.
+    double load = 0;
+    if (std::FILE *f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1)
+            load = 0;
+        std::fclose(f);
+    }
+    std::printf("  (load average %.1f on %ld processors)\n", load, ::sysconf(_SC_NPROCESSORS_ONLN));
     const WindowRun one = runInWindow(site, 1);
     printRow("window, pages loaded ahead 1", one.figures);
     const WindowRun many = runInWindow(site, k);
