@@ -3,6 +3,7 @@
 #include "CrawlSettingsDialog.h"
 #include "WebEngineBrowser.h"
 
+#include <QTimer>
 #include <QWebEngineView>
 
 std::unique_ptr<WebEngineBrowser> makeWindowBrowser(const CrawlSettings &crawl)
@@ -32,6 +33,20 @@ QWebEngineView *makeBrowserView(WebEngineBrowser &browser)
 {
     auto *view = new QWebEngineView;
     view->setPage(browser.page());
-    QObject::connect(&browser, &WebEngineBrowser::shownPageChanged, view, &QWebEngineView::setPage);
+    // With lookahead a crawl takes over a new page at every visit, and a page in the view is
+    // drawn: following each one cost more processor time than the crawl itself. The view moves to
+    // the page shown at most every kViewFollowMs, always to the latest, so a person still
+    // watches the crawl go and sees the last page once it ends.
+    auto *follow = new QTimer(view);
+    follow->setSingleShot(true);
+    follow->setInterval(kViewFollowMs);
+    QObject::connect(follow, &QTimer::timeout, view, [view, &browser] {
+        if (view->page() != browser.page())
+            view->setPage(browser.page());
+    });
+    QObject::connect(&browser, &WebEngineBrowser::shownPageChanged, view, [follow] {
+        if (!follow->isActive())
+            follow->start();
+    });
     return view;
 }

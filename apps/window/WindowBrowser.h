@@ -19,6 +19,8 @@ void applyCrawlSettings(WebEngineBrowser &browser, const CrawlSettings &crawl);
 // What the dialog's OK confirms is applied to the browser.
 void connectCrawlSettings(CrawlSettingsDialog &dialog, WebEngineBrowser &browser);
 
-// A view of the browser's page that moves to the page a visit takes over from a load ahead.
-// The window that receives it owns it; the browser must outlive it.
+// A view of the browser's page that moves to the page a visit takes over from a load ahead, at
+// most every kViewFollowMs (to the latest). The window that receives it owns it; the browser
+// must outlive it.
+constexpr int kViewFollowMs = 250;
 QWebEngineView *makeBrowserView(WebEngineBrowser &browser);

@@ -13,8 +13,6 @@ bool RequestFilter::blocks(const Rules &rules, QWebEngineUrlRequestInfo::Resourc
     case QWebEngineUrlRequestInfo::ResourceTypePrefetch:
     case QWebEngineUrlRequestInfo::ResourceTypePluginResource:
         return true;
-    case QWebEngineUrlRequestInfo::ResourceTypeStylesheet:
-        return rules.skipStyleSheets;
     default:
         return false;
     }

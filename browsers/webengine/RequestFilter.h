@@ -9,9 +9,10 @@
 class RequestFilter : public QWebEngineUrlRequestInterceptor {
     Q_OBJECT
 public:
+    // Style sheets and scripts always go through: a page's scripts may read styles, and what
+    // they write into the document is what a crawl reads.
     struct Rules {
-        bool crawlOnly = false;       // block what a crawl never reads (see above)
-        bool skipStyleSheets = false; // block style sheets too (a page's scripts may read styles)
+        bool crawlOnly = false;  // block what a crawl never reads (see above)
     };
 
     explicit RequestFilter(QObject *parent = nullptr) : QWebEngineUrlRequestInterceptor(parent) {}

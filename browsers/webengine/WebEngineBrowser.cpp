@@ -28,7 +28,6 @@ WebEngineBrowser::WebEngineBrowser(const WebBrowserSettings &settings, QObject *
     m_requestFilter = new RequestFilter(this);
     RequestFilter::Rules rules;
     rules.crawlOnly = m_settings.crawlResourcesOnly;
-    rules.skipStyleSheets = m_settings.crawlResourcesOnly && qEnvironmentVariableIsSet("GLEANOR_NO_STYLES");
     m_requestFilter->setRules(rules);
     m_profile->setUrlRequestInterceptor(m_requestFilter);
     m_page = makePage();

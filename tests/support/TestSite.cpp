@@ -194,6 +194,17 @@ void TestSite::addRoutes()
                      "</script>alert-marker"));
     });
 
+    // A page that asks for what a crawl never reads, beside what it may: a font, a video, a
+    // favicon, and a style sheet and a script.
+    http.Get("/extras.html", [](const httplib::Request &, httplib::Response &r) {
+        html(r, QStringLiteral(
+                    "<!DOCTYPE html><html><head><link rel=\"icon\" href=\"/extras/icon.ico\">"
+                    "<link rel=\"stylesheet\" href=\"/extras/style.css\"><script src=\"/extras/script.js\"></script>"
+                    "<style>@font-face { font-family: x; src: url(/extras/font.woff); } p { font-family: x; }</style>"
+                    "</head><body><p>extras-marker</p><video src=\"/extras/clip.webm\" autoplay muted></video>"
+                    "</body></html>"));
+    });
+    http.Get(R"(/extras/.*)", [](const httplib::Request &, httplib::Response &r) { r.set_content("", "text/plain"); });
     http.Get("/image.html", [](const httplib::Request &, httplib::Response &r) {
         html(r, page("<img src=\"/pixel.png\" alt=\"\">"));
     });

@@ -553,6 +553,31 @@ TEST_F(WebEngineBrowserTest, ImagesLoadOnlyWhenTheSettingsSaySo)
     }
 }
 
+// A crawl fetches no fonts, media or favicons; style sheets and scripts it does, as the window
+// fetches everything.
+TEST_F(WebEngineBrowserTest, ACrawlFetchesOnlyWhatCanChangeTheDocument)
+{
+    const QStringList extras = {"/extras/font.woff", "/extras/clip.webm", "/extras/icon.ico"};
+    for (const bool crawl : {true, false}) {
+        SCOPED_TRACE(crawl ? "crawl" : "window");
+        WebBrowserSettings settings;
+        settings.crawlResourcesOnly = crawl;
+        makeBrowser(settings);
+        const int styles = s_site->requests("/extras/style.css"), scripts = s_site->requests("/extras/script.js");
+        visit(url(crawl ? "/extras.html" : "/extras.html?again"));
+        ASSERT_TRUE(browser().pageSource().value_or(QString()).contains(QStringLiteral("extras-marker")));
+        EXPECT_EQ(s_site->requests("/extras/style.css") - styles, 1);
+        EXPECT_EQ(s_site->requests("/extras/script.js") - scripts, 1);
+        if (crawl) {
+            for (const QString &path : extras)
+                EXPECT_EQ(s_site->requests(path), 0) << path.toStdString();
+        } else {
+            // The window asks for the font and the video while the page is shown.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return s_site->requests("/extras/font.woff") > 0 && s_site->requests("/extras/clip.webm") > 0; }, kWaitMs));
+        }
+    }
+}
+
 TEST_F(WebEngineBrowserTest, BackAndForwardWalkTheHistoryAndNeedOne)
 {
     EXPECT_EQ(errorOf([this] { browser().GoBack(); }), "There is no page to go back to");

@@ -162,11 +162,12 @@ protected:
                 window->historyBox().lines()};
     }
 
-    // The window shows the page the last visit took, and Back walks that page's own history:
-    // pages that were loaded in it, each of them a page of the run.
+    // The window shows the page the last visit took (the view follows within a moment), and
+    // Back walks that page's own history: pages that were loaded in it, each of them a page of
+    // the run.
     void expectBackWalksTheShownPagesHistory()
     {
-        ASSERT_EQ(view->page(), browser->page());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return view->page() == browser->page(); }, 10000));
         QWebEngineHistory *history = view->page()->history();
         ASSERT_GE(history->count(), 1);
         EXPECT_EQ(history->currentItem().url().toString(), visits.last());
