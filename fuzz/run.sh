@@ -19,6 +19,10 @@ logs="$build/fuzz-logs"
 artifacts="$build/fuzz-artifacts"
 mkdir -p "$logs" "$artifacts"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# AddressSanitizer's default quarantine holds 256 MB of freed blocks; recycling millions of small
+# strings from it at once stalled inputs past the 1 s time-out on a busy machine. Each input frees
+# far less than 16 MB, so a use after free within an input is still caught.
+export ASAN_OPTIONS=quarantine_size_mb=16${ASAN_OPTIONS:+:$ASAN_OPTIONS}
 summary="$logs/summary.txt"
 : > "$summary"
 failed=0
