@@ -2,10 +2,15 @@
 # `make lexibox`, which starts the text tools' launcher.
 BUILD      ?= build
 BUILD_SAN  ?= build-san
+BUILD_FUZZ ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
+FUZZ_ALL    = CommandLineFuzz TextFileFuzz HtmlDocumentFuzz WebAddressFuzz PageSourceFuzz \
+              TextSplittingFuzz WordDensityFuzz KeywordMixerFuzz
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: deps test-deps build build-gleanor build-lexibox build-runner build-san test run lexibox demo bench deb clean
+.PHONY: deps test-deps build build-gleanor build-lexibox build-runner build-san test run lexibox demo bench fuzz deb clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -43,6 +48,18 @@ test: test-deps build build-san
 	    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 ctest --output-on-failure -j $(JOBS)
 
+# Fuzzes each parser of outside input for FUZZ_SECONDS in turn (clang and libFuzzer are installed
+# first) and keeps the inputs that reached new code in fuzz/corpus/. FUZZ_TARGETS picks some.
+$(BUILD_FUZZ)/build.ninja:
+	cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	    -DCMAKE_CXX_COMPILER=clang++ -DGLEANOR_FUZZ=ON -DGLEANOR_CORE_ONLY=ON
+
+fuzz:
+	@bash scripts/install-deps.sh --fuzz
+	$(MAKE) --no-print-directory $(BUILD_FUZZ)/build.ninja
+	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target $(or $(FUZZ_TARGETS),$(FUZZ_ALL))
+	bash fuzz/run.sh $(BUILD_FUZZ) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 # Chromium's sandbox cannot run as root: there, and only there, `make run` asks for it to be off.
 run: build-gleanor
 	@if [ -n "$(HAVE_DISPLAY)" ] && [ -x $(BUILD)/apps/gleanor ]; then \
@@ -76,4 +93,4 @@ deb: build
 	cmake --build $(BUILD) --target package
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ)
