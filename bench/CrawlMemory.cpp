@@ -12,6 +12,22 @@
 
 namespace {
 
+// The fields of /proc/PID/stat from the third (the state) on. The command name may hold blanks
+// and parentheses: the fields follow the last ')'.
+bool statFields(pid_t pid, std::istringstream &fields)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return false;
+    const auto close = line.rfind(')');
+    if (close == std::string::npos || close + 2 > line.size())
+        return false;
+    fields.str(line.substr(close + 2));
+    return true;
+}
+
+
 // pid -> parent pid of every process now running.
 std::map<pid_t, pid_t> parents()
 {
@@ -23,15 +39,9 @@ std::map<pid_t, pid_t> parents()
         const pid_t pid = pid_t(std::atol(entry->d_name));
         if (pid <= 0)
             continue;
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string line;
-        if (!std::getline(stat, line))
+        std::istringstream fields;
+        if (!statFields(pid, fields))
             continue;
-        // The command name may hold blanks and parentheses: the fields follow the last ')'.
-        const auto close = line.rfind(')');
-        if (close == std::string::npos)
-            continue;
-        std::istringstream fields(line.substr(close + 2));
         std::string state;
         pid_t parent = 0;
         fields >> state >> parent;
@@ -72,15 +82,10 @@ double treeCpuSeconds(pid_t root)
     const double tick = double(sysconf(_SC_CLK_TCK));
     double seconds = 0;
     for (pid_t pid : processTree(root)) {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string line;
-        if (!std::getline(stat, line))
-            continue;
-        const auto close = line.rfind(')');
-        if (close == std::string::npos)
+        std::istringstream fields;
+        if (!statFields(pid, fields))
             continue;
         // Fields 3 to 13 come before utime and stime.
-        std::istringstream fields(line.substr(close + 2));
         std::string skipped;
         for (int i = 3; i <= 13; ++i)
             fields >> skipped;

@@ -4,6 +4,7 @@
 // written and the good page read. The HTTP engine stops such pages at 32 MB; it is run too.
 
 #include "CrawlRun.h"
+#include "HostileAnswers.h"
 #include "TestServer.h"
 
 #include <QCoreApplication>
@@ -68,19 +69,7 @@ int main(int argc, char **argv)
         r.set_header("Content-Encoding", "gzip");
         r.set_content(bomb, "text/html");
     });
-    http.Get("/endless.html", [](const httplib::Request &, httplib::Response &r) {
-        r.set_chunked_content_provider("text/html", [](size_t offset, httplib::DataSink &sink) {
-            static const std::string block = [] {
-                std::string text;
-                for (int i = 0; i < 1024; ++i)
-                    text += "<p class=\"c\">endless endless endless endless</p>\n";
-                return text;
-            }();
-            if (offset == 0)
-                return sink.write("<!DOCTYPE html><html><body>\n", 28);
-            return sink.is_writable() && sink.write(block.data(), block.size());
-        });
-    });
+    http.Get("/endless.html", [](const httplib::Request &, httplib::Response &r) { HostileAnswers::endlessBody(r); });
     http.Get("/good.html", [](const httplib::Request &, httplib::Response &r) {
         r.set_content("<html><body><a href=\"mailto:good@hostile.test\">mail</a></body></html>", "text/html");
     });

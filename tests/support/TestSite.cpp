@@ -1,5 +1,7 @@
 #include "TestSite.h"
 
+#include "HostileAnswers.h"
+
 #include "Crc32.h"
 
 #include <httplib.h>
@@ -310,21 +312,8 @@ void TestSite::addHostileRoutes()
     hostile("reload", QStringLiteral("<meta http-equiv=\"refresh\" content=\"0\">\n"
                                      "<script>setTimeout(function () { location.reload(); }, 0);</script>"));
     // A body that never ends: a renderer parses it until something stops it. Not in the hub.
-    http.Get("/hostile/endless.html", [](const httplib::Request &, httplib::Response &r) {
-        r.set_chunked_content_provider("text/html", [](size_t offset, httplib::DataSink &sink) {
-            static const std::string block = [] {
-                std::string text;
-                for (int i = 0; i < 1024; ++i)
-                    text += "<p class=\"c\">endless endless endless endless</p>\n";
-                return text;
-            }();
-            if (offset == 0) {
-                const std::string head = "<!DOCTYPE html><html><body>\n";
-                return sink.write(head.data(), head.size());
-            }
-            return sink.is_writable() && sink.write(block.data(), block.size());
-        });
-    });
+    http.Get("/hostile/endless.html",
+             [](const httplib::Request &, httplib::Response &r) { HostileAnswers::endlessBody(r); });
     // A redirect to itself, for ever.
     http.Get("/hostile/loop", [](const httplib::Request &, httplib::Response &r) { r.set_redirect("/hostile/loop"); });
 }
