@@ -51,6 +51,12 @@ PageFetch::~PageFetch()
     endTransfer();
 }
 
+void PageFetch::pace(std::unique_ptr<PaceSlot> slot, Politeness *politeness)
+{
+    m_slot = std::move(slot);
+    m_politeness = politeness;
+}
+
 void PageFetch::start()
 {
     if (m_started)
@@ -91,6 +97,8 @@ void PageFetch::startNetwork()
     curl_easy_setopt(m_handle, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(m_handle, CURLOPT_WRITEFUNCTION, &PageFetch::onBody);
     curl_easy_setopt(m_handle, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(m_handle, CURLOPT_PREREQFUNCTION, &PageFetch::onRequest);
+    curl_easy_setopt(m_handle, CURLOPT_PREREQDATA, this);
     m_headers = curl_slist_append(m_headers, "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
     if (m_request.method == "POST") {
         m_headers = curl_slist_append(m_headers, ("Content-Type: " + m_request.contentType).constData());
@@ -205,6 +213,20 @@ size_t PageFetch::onBody(char *data, size_t size, size_t count, void *fetch)
     return 0;
 }
 
+// Right before each request of the transfer goes out, its connection made.
+int PageFetch::onRequest(void *fetch, char *, char *, int, int)
+{
+    auto *self = static_cast<PageFetch *>(fetch);
+    if (!self->m_politeness)
+        return CURL_PREREQFUNC_OK;
+    char *effective = nullptr;
+    curl_easy_getinfo(self->m_handle, CURLINFO_EFFECTIVE_URL, &effective);
+    const QUrl address = effective ? QUrl(QString::fromUtf8(effective)) : self->m_request.url;
+    self->m_politeness->requestSent(address, self->m_requestsSent++ == 0 ? Politeness::Sent::PageRequest
+                                                                         : Politeness::Sent::OtherRequest);
+    return CURL_PREREQFUNC_OK;
+}
+
 void PageFetch::onTransferDone(CURLcode result)
 {
     char *effective = nullptr;
@@ -269,6 +291,7 @@ void PageFetch::finish(FetchedPage::Kind kind, const QString &reason)
     m_done = true;
     m_timer.stop();
     endTransfer();
+    m_slot.reset();
     m_result.kind = kind;
     m_result.reason = reason;
     if (kind != FetchedPage::Kind::Document)
