@@ -119,8 +119,9 @@ RobotsVerdict Politeness::robotsVerdict(const QUrl &url)
     if (site->state == Site::State::Known && site->rules.allows(path))
         return RobotsVerdict::Allowed;
     const QString reason = site->state == Site::State::Known
-                               ? QStringLiteral("robots.txt disallows it")
-                               : QStringLiteral("robots.txt could not be read (%1), so the site counts as closed for now")
+                               ? QStringLiteral("disallowed by its robots.txt")
+                               : QStringLiteral("its robots.txt could not be read (%1), so the site counts as closed "
+                                                "for now")
                                      .arg(site->reason);
     emit refused(url.toString(QUrl::FullyEncoded), siteOf(url) + QStringLiteral("/robots.txt"), reason);
     return RobotsVerdict::Refused;

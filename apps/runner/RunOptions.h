@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PolitenessSettings.h"
 #include "Shard.h"
 
 #include <QString>
@@ -22,6 +23,7 @@ struct RunOptions {
     Shard shard;               // --shard I/N; 1/1 keeps the whole follow box
     BrowserEngine engine = BrowserEngine::Chromium;
     int parallel = 4;          // pages in flight in follow-all blocks; 1 = one at a time
+    PolitenessSettings politeness;  // --obey-robots, --delay, --per-host, --user-agent
 };
 
 struct ParsedOptions {

@@ -6,6 +6,7 @@
 #include "EngineError.h"
 #include "NavigationKind.h"
 #include "PageScriptCall.h"
+#include "RequestPacer.h"
 #include "SilentPage.h"
 
 #include <QWebEngineDownloadRequest>
@@ -23,6 +24,7 @@ WebEngineBrowser::WebEngineBrowser(const WebBrowserSettings &settings, QObject *
     : Browser(parent), m_settings(settings)
 {
     m_profile = new QWebEngineProfile(this);  // no storage name: off the record
+    installPacer();
     m_page = makePage();
     follow(m_page);
     connect(m_profile, &QWebEngineProfile::downloadRequested, this, &WebEngineBrowser::onDownloadRequested);
@@ -98,6 +100,7 @@ void WebEngineBrowser::Navigate(const QString &url)
         [[fallthrough]];
     case NavigationKind::Load:
         dropPending();
+        m_pacer->cancel(m_page);  // a load still waiting for its turn is replaced
         if (m_suspect) {
             // The page shown timed out after its document arrived: if its renderer is stuck in
             // a script, the next load would wait behind it.
@@ -116,8 +119,7 @@ void WebEngineBrowser::Navigate(const QString &url)
         beginLoad(target);
         m_asked = true;
         m_started = false;
-        m_startGraceTimer.start();
-        m_page->load(target);
+        loadPaced(target);
         emit readyStateChanged();
         return;
     }
@@ -181,6 +183,7 @@ void WebEngineBrowser::endLoad(const QString &completedUrl, bool report, const Q
 {
     ++m_delivery;
     dropPending();
+    m_pacer->cancel(m_page);
     m_pageTimer.stop();
     m_startGraceTimer.stop();
     m_sameDocumentTarget.clear();
@@ -519,6 +522,7 @@ QStringList WebEngineBrowser::backgroundAddresses() const
 
 void WebEngineBrowser::hintUpcoming(const QStringList &urls)
 {
+    m_hints = urls;
     const int room = lookahead();
     // One page per document: a visit to another fragment of a document loaded ahead, or of the
     // one being visited, is a jump within the page, not a load.
@@ -556,6 +560,10 @@ void WebEngineBrowser::hintUpcoming(const QStringList &urls)
             SilentPage *page = sparePage(wanted[i]);
             if (!page)
                 continue;
+            if (!m_pacer->claim(page, wanted[i])) {  // not yet: robots.txt or the host's pace
+                m_sparePages.push_back(page);
+                continue;
+            }
             kept[size_t(i)] = std::make_unique<BackgroundLoad>(page, wanted[i]);
             ++m_timings.aheadStarted;
         }
@@ -638,8 +646,7 @@ void WebEngineBrowser::onPendingProgress()
         const QUrl target = m_pending->target();
         dropPending();
         m_started = false;
-        m_startGraceTimer.start();
-        m_page->load(target);
+        loadPaced(target);
         return;
     }
     }

@@ -15,6 +15,7 @@ class QWebEngineDownloadRequest;
 class QWebEngineLoadingInfo;
 class QWebEnginePage;
 class QWebEngineProfile;
+class RequestPacer;
 class SilentPage;
 
 // The engine's browser on Qt WebEngine. It owns its page, in a private off-the-record profile
@@ -81,6 +82,9 @@ public:
 
     int lookahead() const override;
     void hintUpcoming(const QStringList &urls) override;
+    // WebEngineBrowserPoliteness.cpp: robots.txt, each host's pace and the User-Agent.
+    void setPoliteness(const PolitenessSettings &settings) override;
+    RobotsVerdict robotsVerdict(const QString &url) override;
     QStringList backgroundAddresses() const;  // the addresses loading or loaded ahead, in order
 
     static constexpr int kReadyStateLoading = 1;
@@ -127,6 +131,10 @@ private:
     // The answer of a document call; nullopt when the page cannot be read.
     std::optional<QVariant> documentCall(const QString &script, const QString &controlName = QString());
     void requireDocument() const;
+    void installPacer();
+    // Loads target in the shown page once its host's turn has come; the page timeout and the
+    // start grace count from then.
+    void loadPaced(const QUrl &target);
 
     WebBrowserSettings m_settings;
     QWebEngineProfile *m_profile = nullptr;
@@ -156,4 +164,7 @@ private:
     std::vector<SilentPage *> m_sparePages;  // pages free for the next background loads
     int m_pagesMade = 0;  // at most K + 1
     quint64 m_delivery = 0;             // tells a queued report whether its load is still the one
+
+    RequestPacer *m_pacer = nullptr;
+    QStringList m_hints;  // the last hints, tried again when a host may take more
 };
