@@ -193,9 +193,10 @@ std::unique_ptr<PaceSlot> Politeness::tryAcquire(const QUrl &url)
         m_waiting = true;  // woken when a request goes out or ends
         return nullptr;
     }
-    if (delay > 0 && host.lastSentMs >= 0 && now() - host.lastSentMs < delay) {
+    // On a millisecond clock two readings "delay" apart may be up to a millisecond less apart.
+    if (delay > 0 && host.lastSentMs >= 0 && now() - host.lastSentMs <= delay) {
         m_waiting = true;
-        wakeAt(host.lastSentMs + delay);
+        wakeAt(host.lastSentMs + delay + 1);
         return nullptr;
     }
     return grant(host, hostName, url, delay > 0);
@@ -225,7 +226,7 @@ void Politeness::requestSent(const QUrl &url, Sent kind)
         host.unconfirmed.erase(it != host.unconfirmed.end() ? it : host.unconfirmed.begin());
     }
     if (m_waiting)
-        wakeAt(host.lastSentMs + delayMs(host));
+        wakeAt(host.lastSentMs + delayMs(host) + 1);
 }
 
 void Politeness::release(const QString &hostName, quint64 id)
@@ -245,7 +246,7 @@ void Politeness::release(const QString &hostName, quint64 id)
         host.lastSentMs = now();
     }
     if (m_waiting)
-        wakeAt(host.lastSentMs >= 0 ? host.lastSentMs + delayMs(host) : now());
+        wakeAt(host.lastSentMs >= 0 ? host.lastSentMs + delayMs(host) + 1 : now());
 }
 
 // mayTryAgain at atMs (on the event loop, never from inside a caller's request).

@@ -212,7 +212,8 @@ TEST_F(PolitenessTest, ADelaySpacesTheRequestsToAHostFromWhenEachWentOut)
     sent("http://a.test/1");
     EXPECT_EQ(acquire("http://a.test/2"), nullptr);
     EXPECT_NE(acquire("http://b.test/1"), nullptr);  // another host has a pace of its own
-    clockMs += 199;
+    // A millisecond clock: more than 200 of its milliseconds make sure 200 have passed.
+    clockMs += 200;
     EXPECT_EQ(acquire("http://a.test/2"), nullptr);
     clockMs += 1;
     std::unique_ptr<PaceSlot> second = acquire("http://a.test/2");
@@ -220,13 +221,13 @@ TEST_F(PolitenessTest, ADelaySpacesTheRequestsToAHostFromWhenEachWentOut)
     sent("http://a.test/2");
 
     // A request never seen going out may have gone all the same: the delay counts from its end.
-    clockMs += 200;
+    clockMs += 201;
     std::unique_ptr<PaceSlot> third = acquire("http://a.test/3");
     ASSERT_NE(third, nullptr);
     clockMs += 1000;
     third.reset();
     EXPECT_EQ(acquire("http://a.test/4"), nullptr);
-    clockMs += 200;
+    clockMs += 201;
     EXPECT_NE(acquire("http://a.test/4"), nullptr);
 }
 
@@ -241,7 +242,7 @@ TEST_F(PolitenessTest, OnlyAPagesOwnRequestConfirmsItsLeave)
     EXPECT_EQ(acquire("http://a.test/next.html"), nullptr);  // page.html has not gone yet
     sent("http://a.test/page.html#part");
     EXPECT_EQ(acquire("http://a.test/next.html"), nullptr);
-    clockMs += 100;
+    clockMs += 101;
     EXPECT_NE(acquire("http://a.test/next.html"), nullptr);
 }
 
@@ -285,7 +286,7 @@ TEST_F(PolitenessTest, AWaitingRequestIsToldWhenItsTurnHasCome)
     while (!second && waitFor(politeness.get(), &Politeness::mayTryAgain))
         second = acquire("http://a.test/2");
     ASSERT_NE(second, nullptr);
-    EXPECT_GE(clock.elapsed(), 49);
+    EXPECT_GE(clock.elapsed(), 50);
 }
 
 } // namespace
