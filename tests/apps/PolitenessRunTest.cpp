@@ -175,12 +175,12 @@ TEST_P(PolitenessRun, ADelaySpacesTheRequestsToAHostWhateverParallelIs)
     const Outcome o = run({"--delay", "200", "--parallel", "8"});
     EXPECT_EQ(o.result.size(), 8);
     EXPECT_EQ(host.requests().size(), 8u) << host.paths().join(u' ').toStdString();
-    // Measured when the server's thread got to each request: on a loaded machine one may be
-    // woken tens of milliseconds late, which shortens the gap after it. Without pacing the
-    // gaps are a millisecond or two.
+    // Measured when the server's thread got to each request: on a loaded machine (a load of 10
+    // on two cores) one may be woken tens of milliseconds late, which shortens the gap after it.
+    // Without pacing the gaps are a millisecond or two.
     const double least = leastGapMs(host);
     std::printf("least gap between two requests: %.1f ms\n", least);
-    EXPECT_GE(least, 175.0);
+    EXPECT_GE(least, 150.0);
 }
 
 TEST_P(PolitenessRun, PerHostCapsTheRequestsInFlightToAHost)
