@@ -114,8 +114,10 @@ RobotsVerdict Politeness::robotsVerdict(const QUrl &url)
     if (RobotsRules::canonical(path) == "/robots.txt")
         return RobotsVerdict::Allowed;
     const Site *site = knownSite(url);
-    if (!site)
+    if (!site) {
+        m_waiting = true;  // a request ahead waits for the verdict too: mayTryAgain will tell
         return RobotsVerdict::Pending;
+    }
     if (site->state == Site::State::Known && site->rules.allows(path))
         return RobotsVerdict::Allowed;
     const QString reason = site->state == Site::State::Known
@@ -140,7 +142,11 @@ void Politeness::fetchRobots(const QString &siteName)
         return;
     }
     m_fetcher->fetch(
-        robotsUrl, [this](const QUrl &address) { requestSent(address); },
+        robotsUrl,
+        [this, first = true](const QUrl &address) mutable {
+            requestArrived(address, first ? Arrival::Page : Arrival::Other);
+            first = false;
+        },
         [this, siteName](const RobotsAnswer &answer) { settle(siteName, answer); });
 }
 
@@ -211,13 +217,13 @@ std::unique_ptr<PaceSlot> Politeness::grant(Host &host, const QString &hostName,
     return std::unique_ptr<PaceSlot>(new PaceSlot(this, hostName, id));
 }
 
-void Politeness::requestSent(const QUrl &url, Sent kind)
+void Politeness::requestArrived(const QUrl &url, Arrival kind)
 {
     if (!isWeb(url) || m_closing)
         return;
     Host &host = hostOf(url);
     host.lastSentMs = now();
-    if (kind == Sent::PageRequest && !host.unconfirmed.empty()) {
+    if (kind == Arrival::Page && !host.unconfirmed.empty()) {
         const QString key = requestKey(url);
         auto it = std::find_if(host.unconfirmed.begin(), host.unconfirmed.end(),
                                [&](const Host::Unconfirmed &u) { return u.address == key; });
@@ -241,7 +247,7 @@ void Politeness::release(const QString &hostName, quint64 id)
     const auto it = std::find_if(host.unconfirmed.begin(), host.unconfirmed.end(),
                                  [&](const Host::Unconfirmed &u) { return u.id == id; });
     if (it != host.unconfirmed.end()) {
-        // Never seen going out: it may have gone all the same, so the delay counts from now.
+        // Its arrival was never told: the delay counts from its end.
         host.unconfirmed.erase(it);
         host.lastSentMs = now();
     }

@@ -36,11 +36,12 @@ private:
 // once per site (scheme, host and port) and kept for the browser's life, and each host's pace.
 //
 // Pace: a request to a host may start once the host's delay (the larger of the settings' delay
-// and, with robots.txt obeyed, its Crawl-delay) has passed since the last request to it went out,
-// and while fewer than perHost are in flight there. A request counts as gone out when the
-// browser's network code says so (requestSent), not when leave was given, so the delay holds at
-// the server whatever the browser does in between; until then no other request to the host
-// is let go. With robots.txt obeyed, nothing is sent to a site before its robots.txt has come.
+// and, with robots.txt obeyed, its Crawl-delay) has passed since the last request there had
+// certainly arrived, and while fewer than perHost are in flight there. A request has certainly
+// arrived once its answer begins to come back (requestArrived), or, if the browser cannot tell,
+// once it has ended; until then no other request to the host is let go. Counted from that
+// moment, not from when leave was given, the delay holds at the server whatever happens on
+// the way. With robots.txt obeyed, nothing is sent to a site before its robots.txt has come.
 // A robots.txt that cannot be had (no answer, a 5xx) closes its site for kUnreachableRetryMs,
 // then it is asked again; a 4xx opens it.
 //
@@ -65,10 +66,10 @@ public:
     RobotsVerdict robotsVerdict(const QUrl &url);
     // Leave to request url now, or null (mayTryAgain() tells when to ask again).
     std::unique_ptr<PaceSlot> tryAcquire(const QUrl &url);
-    // A request to url went out now. A page load's own request (not a part of a page, not a
-    // redirect) also confirms the leave given for it.
-    enum class Sent { PageRequest, OtherRequest };
-    void requestSent(const QUrl &url, Sent kind = Sent::PageRequest);
+    // A request to url has arrived: its answer begins to come back now. A page load's own
+    // request (not a part of a page, not a redirect) also confirms the leave given for it.
+    enum class Arrival { Page, Other };
+    void requestArrived(const QUrl &url, Arrival kind = Arrival::Page);
 
     // The site of an address as robots.txt rules it: "scheme://host[:port]".
     static QString siteOf(const QUrl &url);
@@ -88,7 +89,7 @@ signals:
 private:
     friend class PaceSlot;
     struct Host {
-        qint64 lastSentMs = -1;  // -1: nothing sent yet
+        qint64 lastSentMs = -1;  // when the last request certainly arrived; -1: none yet
         int inFlight = 0;
         int crawlDelayMs = 0;
         struct Unconfirmed {

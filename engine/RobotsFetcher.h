@@ -28,9 +28,9 @@ public:
 
     virtual ~RobotsFetcher() = default;
     // Requests robotsUrl, following up to kMaxRedirects redirects, with the browser's User-Agent,
-    // reading at most RobotsRules::kMaxBytes of the body. sent(address) is called as each
-    // request goes out, done once at the end; both from the event loop, never once the
-    // fetcher is gone.
-    virtual void fetch(const QUrl &robotsUrl, std::function<void(const QUrl &)> sent,
+    // reading at most RobotsRules::kMaxBytes of the body. arrived(address) is called as the
+    // answer to each request (each hop) begins to come, done once at the end; both from the
+    // event loop, never once the fetcher is gone.
+    virtual void fetch(const QUrl &robotsUrl, std::function<void(const QUrl &)> arrived,
                        std::function<void(const RobotsAnswer &)> done) = 0;
 };

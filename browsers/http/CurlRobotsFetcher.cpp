@@ -12,7 +12,7 @@ struct CurlRobotsFetcher::Transfer {
     QByteArray body;
     bool cut = false;  // the body reached the limit: the rest is not read
     char error[CURL_ERROR_SIZE] = {};
-    std::function<void(const QUrl &)> sent;
+    std::function<void(const QUrl &)> arrived;
     std::function<void(const RobotsAnswer &)> done;
 };
 
@@ -27,14 +27,14 @@ CurlRobotsFetcher::~CurlRobotsFetcher()
         m_session.remove(t->handle);
 }
 
-void CurlRobotsFetcher::fetch(const QUrl &robotsUrl, std::function<void(const QUrl &)> sent,
+void CurlRobotsFetcher::fetch(const QUrl &robotsUrl, std::function<void(const QUrl &)> arrived,
                               std::function<void(const RobotsAnswer &)> done)
 {
     auto transfer = std::make_unique<Transfer>();
     Transfer *t = transfer.get();
     t->owner = this;
     t->address = robotsUrl.toString(QUrl::FullyEncoded).toUtf8();
-    t->sent = std::move(sent);
+    t->arrived = std::move(arrived);
     t->done = std::move(done);
     t->handle = m_session.newHandle();
     const QByteArray userAgent = m_userAgent();
@@ -49,8 +49,8 @@ void CurlRobotsFetcher::fetch(const QUrl &robotsUrl, std::function<void(const QU
     curl_easy_setopt(t->handle, CURLOPT_ERRORBUFFER, t->error);
     curl_easy_setopt(t->handle, CURLOPT_WRITEFUNCTION, &CurlRobotsFetcher::onBody);
     curl_easy_setopt(t->handle, CURLOPT_WRITEDATA, t);
-    curl_easy_setopt(t->handle, CURLOPT_PREREQFUNCTION, &CurlRobotsFetcher::onRequest);
-    curl_easy_setopt(t->handle, CURLOPT_PREREQDATA, t);
+    curl_easy_setopt(t->handle, CURLOPT_HEADERFUNCTION, &CurlRobotsFetcher::onHeader);
+    curl_easy_setopt(t->handle, CURLOPT_HEADERDATA, t);
     m_transfers.push_back(std::move(transfer));
     m_session.add(t->handle, [this, t](CURLcode result) { finish(t, result); });
 }
@@ -67,14 +67,17 @@ size_t CurlRobotsFetcher::onBody(char *data, size_t size, size_t count, void *tr
     return 0;  // enough: the rest would not be read
 }
 
-int CurlRobotsFetcher::onRequest(void *transfer, char *, char *, int, int)
+// The status line of each answer: its request has reached the host.
+size_t CurlRobotsFetcher::onHeader(char *data, size_t size, size_t count, void *transfer)
 {
     auto *t = static_cast<Transfer *>(transfer);
-    char *effective = nullptr;
-    curl_easy_getinfo(t->handle, CURLINFO_EFFECTIVE_URL, &effective);
-    if (effective && t->sent)
-        t->sent(QUrl(QString::fromUtf8(effective)));
-    return CURL_PREREQFUNC_OK;
+    if (size * count >= 5 && qstrncmp(data, "HTTP/", 5) == 0 && t->arrived) {
+        char *effective = nullptr;
+        curl_easy_getinfo(t->handle, CURLINFO_EFFECTIVE_URL, &effective);
+        if (effective)
+            t->arrived(QUrl(QString::fromUtf8(effective)));
+    }
+    return size * count;
 }
 
 void CurlRobotsFetcher::finish(Transfer *t, CURLcode result)

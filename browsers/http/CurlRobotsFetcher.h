@@ -19,13 +19,13 @@ public:
     CurlRobotsFetcher(CurlSession &session, UserAgent userAgent, QObject *parent = nullptr);
     ~CurlRobotsFetcher() override;
 
-    void fetch(const QUrl &robotsUrl, std::function<void(const QUrl &)> sent,
+    void fetch(const QUrl &robotsUrl, std::function<void(const QUrl &)> arrived,
                std::function<void(const RobotsAnswer &)> done) override;
 
 private:
     struct Transfer;
     static size_t onBody(char *data, size_t size, size_t count, void *transfer);
-    static int onRequest(void *transfer, char *, char *, int, int);
+    static size_t onHeader(char *data, size_t size, size_t count, void *transfer);
     void finish(Transfer *transfer, CURLcode result);
 
     CurlSession &m_session;

@@ -97,8 +97,6 @@ void PageFetch::startNetwork()
     curl_easy_setopt(m_handle, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(m_handle, CURLOPT_WRITEFUNCTION, &PageFetch::onBody);
     curl_easy_setopt(m_handle, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(m_handle, CURLOPT_PREREQFUNCTION, &PageFetch::onRequest);
-    curl_easy_setopt(m_handle, CURLOPT_PREREQDATA, this);
     m_headers = curl_slist_append(m_headers, "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
     if (m_request.method == "POST") {
         m_headers = curl_slist_append(m_headers, ("Content-Type: " + m_request.contentType).constData());
@@ -163,6 +161,7 @@ size_t PageFetch::onHeader(char *data, size_t size, size_t count, void *fetch)
         // The status line of the next answer (after a redirect, or a 100 Continue).
         self->m_result.contentType.clear();
         self->m_contentDisposition.clear();
+        self->answerBegan();
     } else if (startsWithName(line, "content-type:")) {
         self->m_result.contentType = line.mid(13).trimmed();
     } else if (startsWithName(line, "content-disposition:")) {
@@ -213,18 +212,15 @@ size_t PageFetch::onBody(char *data, size_t size, size_t count, void *fetch)
     return 0;
 }
 
-// Right before each request of the transfer goes out, its connection made.
-int PageFetch::onRequest(void *fetch, char *, char *, int, int)
+// The status line of an answer (of each hop): its request has certainly reached the host.
+void PageFetch::answerBegan()
 {
-    auto *self = static_cast<PageFetch *>(fetch);
-    if (!self->m_politeness)
-        return CURL_PREREQFUNC_OK;
+    if (!m_politeness)
+        return;
     char *effective = nullptr;
-    curl_easy_getinfo(self->m_handle, CURLINFO_EFFECTIVE_URL, &effective);
-    const QUrl address = effective ? QUrl(QString::fromUtf8(effective)) : self->m_request.url;
-    self->m_politeness->requestSent(address, self->m_requestsSent++ == 0 ? Politeness::Sent::PageRequest
-                                                                         : Politeness::Sent::OtherRequest);
-    return CURL_PREREQFUNC_OK;
+    curl_easy_getinfo(m_handle, CURLINFO_EFFECTIVE_URL, &effective);
+    const QUrl address = effective ? QUrl(QString::fromUtf8(effective)) : m_request.url;
+    m_politeness->requestArrived(address, m_answers++ == 0 ? Politeness::Arrival::Page : Politeness::Arrival::Other);
 }
 
 void PageFetch::onTransferDone(CURLcode result)

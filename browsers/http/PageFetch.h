@@ -41,8 +41,8 @@ public:
     PageFetch(CurlSession &session, const PageRequest &request, const FetchLimits &limits, QObject *parent = nullptr);
     ~PageFetch() override;
 
-    // The leave politeness gave this request, held until it ends; the requests it sends are
-    // reported to politeness as they go out.
+    // The leave politeness gave this request, held until it ends; politeness hears as the
+    // answer to each of its requests begins to come.
     void pace(std::unique_ptr<PaceSlot> slot, Politeness *politeness);
     void start();
     bool isStarted() const { return m_started; }
@@ -62,7 +62,7 @@ private:
     void readData();
     static size_t onHeader(char *data, size_t size, size_t count, void *fetch);
     static size_t onBody(char *data, size_t size, size_t count, void *fetch);
-    static int onRequest(void *fetch, char *, char *, int, int);
+    void answerBegan();
     bool headersEnded();
     void onTransferDone(CURLcode result);
     void onTimeout();
@@ -85,5 +85,5 @@ private:
     FetchedPage m_result;
     std::unique_ptr<PaceSlot> m_slot;
     QPointer<Politeness> m_politeness;
-    int m_requestsSent = 0;  // the first is the page's own, the rest redirects
+    int m_answers = 0;  // the first is to the page's own request, the rest to redirects'
 };

@@ -20,7 +20,7 @@ NetworkRobotsFetcher::~NetworkRobotsFetcher()
     }
 }
 
-void NetworkRobotsFetcher::fetch(const QUrl &robotsUrl, std::function<void(const QUrl &)> sent,
+void NetworkRobotsFetcher::fetch(const QUrl &robotsUrl, std::function<void(const QUrl &)> arrived,
                                  std::function<void(const RobotsAnswer &)> done)
 {
     QNetworkRequest request(robotsUrl);
@@ -35,7 +35,9 @@ void NetworkRobotsFetcher::fetch(const QUrl &robotsUrl, std::function<void(const
         bool cut = false;  // the body reached the limit: the rest is not read
     };
     auto read = std::make_shared<Read>();
-    connect(reply, &QNetworkReply::requestSent, this, [reply, sent] { sent(reply->url()); });
+    // The answer to each hop has begun: its request reached the host.
+    connect(reply, &QNetworkReply::redirected, this, [reply, arrived](const QUrl &) { arrived(reply->url()); });
+    connect(reply, &QNetworkReply::metaDataChanged, this, [reply, arrived] { arrived(reply->url()); });
     connect(reply, &QNetworkReply::readyRead, this, [reply, read] {
         read->body += reply->read(RobotsRules::kMaxBytes - read->body.size());
         if (read->body.size() >= RobotsRules::kMaxBytes && reply->bytesAvailable() > 0) {

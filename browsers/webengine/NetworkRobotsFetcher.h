@@ -16,7 +16,7 @@ public:
     explicit NetworkRobotsFetcher(UserAgent userAgent, QObject *parent = nullptr);
     ~NetworkRobotsFetcher() override;
 
-    void fetch(const QUrl &robotsUrl, std::function<void(const QUrl &)> sent,
+    void fetch(const QUrl &robotsUrl, std::function<void(const QUrl &)> arrived,
                std::function<void(const RobotsAnswer &)> done) override;
 
 private:

@@ -145,11 +145,6 @@ void RequestPacer::releaseHeld(QWebEnginePage *page, quint64 serial)
 void RequestPacer::interceptRequest(QWebEngineUrlRequestInfo &info)
 {
     const QWebEngineUrlRequestInfo::ResourceType type = info.resourceType();
-    if (type == QWebEngineUrlRequestInfo::ResourceTypeFavicon && m_politeness.settings().paced()) {
+    if (type == QWebEngineUrlRequestInfo::ResourceTypeFavicon && m_politeness.settings().paced())
         info.block(true);
-        return;
-    }
-    const bool pageRequest = type == QWebEngineUrlRequestInfo::ResourceTypeMainFrame
-                             && info.navigationType() != QWebEngineUrlRequestInfo::NavigationTypeRedirect;
-    m_politeness.requestSent(info.requestUrl(), pageRequest ? Politeness::Sent::PageRequest : Politeness::Sent::OtherRequest);
 }

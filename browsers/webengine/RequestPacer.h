@@ -16,10 +16,11 @@ class QWebEngineProfile;
 // Politeness for the Chromium browser: the profile's User-Agent, robots.txt (over QtNetwork),
 // and the pace of page loads. Chromium cannot be asked to hold a request back, so the pace is
 // kept where the browser starts its loads: a page load, shown or ahead, starts only once its
-// host's turn has come, and holds its place until the load ends. Installed on the profile, it
-// sees every request go out; the requests a page makes for its own parts (pictures, scripts)
-// go as Chromium sends them, but count towards the host's pace, and with politeness on no
-// favicon is asked for (a crawl never shows one).
+// host's turn has come, and holds its place until the load ends. Nor does Chromium say when a
+// request reaches the server (its request interceptor is asked well before, by a varying
+// margin), so the host's delay counts from the end of its last page load, which the page's
+// own parts (pictures, scripts, frames) are part of. As the profile's interceptor it asks for
+// no favicon while politeness is on (a crawl never shows one).
 class RequestPacer : public QWebEngineUrlRequestInterceptor {
     Q_OBJECT
 public:

@@ -6,6 +6,8 @@
 #include "RequestPacer.h"
 #include "SilentPage.h"
 
+#include <memory>
+
 void WebEngineBrowser::installPacer()
 {
     m_pacer = new RequestPacer(m_profile, this);
@@ -20,13 +22,24 @@ void WebEngineBrowser::installPacer()
 
 void WebEngineBrowser::loadPaced(const QUrl &target)
 {
-    const bool goneOut = m_pacer->load(m_page, target, [this] {
+    if (!m_sameDocumentTarget.isEmpty()) {
+        // A jump within the page asks the network for nothing: it needs no turn.
         m_startGraceTimer.start();
-        if (m_settings.pageTimeoutMs > 0)
+        m_page->load(target);
+        return;
+    }
+    // Waiting for its turn is no part of the page's time: a load that waited gets its whole
+    // timeout from when it goes out.
+    auto waited = std::make_shared<bool>(false);
+    const bool goneOut = m_pacer->load(m_page, target, [this, waited] {
+        m_startGraceTimer.start();
+        if (*waited && m_settings.pageTimeoutMs > 0)
             m_pageTimer.start(m_settings.pageTimeoutMs);
     });
-    if (!goneOut)
-        m_pageTimer.stop();  // waiting for its turn is no part of the page's time
+    if (!goneOut) {
+        *waited = true;
+        m_pageTimer.stop();
+    }
 }
 
 void WebEngineBrowser::setPoliteness(const PolitenessSettings &settings)

@@ -99,30 +99,48 @@ protected:
         return least;
     }
 
+    // Each request's path and when it came, for a failure's message.
+    static std::string log(const RecordingHost &host)
+    {
+        std::string text;
+        const auto requests = host.requests();
+        for (const auto &r : requests)
+            text += r.path + " at "
+                    + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(r.at - requests.front().at).count())
+                    + " ms\n";
+        return text;
+    }
+
     QTemporaryDir m_work;
 };
 
+// Two hosts: the second one's pages are guessed to come next while its robots.txt is still
+// on its way, and must wait for it like the visits do.
 TEST_P(PolitenessRun, WhatRobotsTxtDisallowsIsNeverRequestedLookaheadIncluded)
 {
-    RecordingHost host;
-    buildSite(host);
-    host.start();
-    follow({host.url("/index.html")});
+    RecordingHost first, second(QStringLiteral("127.0.0.2"));
+    for (RecordingHost *host : {&first, &second}) {
+        buildSite(*host);
+        host->start();
+    }
+    follow({first.url("/index.html"), second.url("/index.html")});
 
     const Outcome o = run({"--obey-robots", "--parallel", "4"});
     EXPECT_EQ(o.result, kPublicMail);
-    const QStringList paths = host.paths();
-    ASSERT_FALSE(paths.isEmpty());
-    EXPECT_EQ(paths.first(), "/robots.txt");
-    EXPECT_EQ(paths.count("/robots.txt"), 1);
-    for (const QString &path : paths)
-        EXPECT_FALSE(path.startsWith("/private/") || path == "/open/y.html") << path.toStdString();
-    EXPECT_TRUE(paths.contains("/open/x.html"));  // the longer Allow wins
-    EXPECT_TRUE(paths.contains("/a.html"));       // the "*" group is not Gleanor's
-    // Told once for the site: the five distinct addresses robots.txt kept the run from.
-    const QString warning = QStringLiteral("warning: 5 addresses of %1 not visited: disallowed by its robots.txt")
-                                .arg(host.url(QString()));
-    EXPECT_EQ(o.err.count(warning), 1) << o.err.toStdString();
+    for (const RecordingHost *host : {&first, &second}) {
+        const QStringList paths = host->paths();
+        ASSERT_FALSE(paths.isEmpty());
+        EXPECT_EQ(paths.first(), "/robots.txt");
+        EXPECT_EQ(paths.count("/robots.txt"), 1);
+        for (const QString &path : paths)
+            EXPECT_FALSE(path.startsWith("/private/") || path == "/open/y.html") << path.toStdString();
+        EXPECT_TRUE(paths.contains("/open/x.html"));  // the longer Allow wins
+        EXPECT_TRUE(paths.contains("/a.html"));       // the "*" group is not Gleanor's
+        // Told once for the site: the five distinct addresses robots.txt kept the run from.
+        const QString warning = QStringLiteral("warning: 5 addresses of %1 not visited: disallowed by its robots.txt")
+                                    .arg(host->url(QString()));
+        EXPECT_EQ(o.err.count(warning), 1) << o.err.toStdString();
+    }
 }
 
 TEST_P(PolitenessRun, OffAScriptRunsAsWrittenAndRobotsTxtIsNeverAskedFor)
@@ -175,12 +193,12 @@ TEST_P(PolitenessRun, ADelaySpacesTheRequestsToAHostWhateverParallelIs)
     const Outcome o = run({"--delay", "200", "--parallel", "8"});
     EXPECT_EQ(o.result.size(), 8);
     EXPECT_EQ(host.requests().size(), 8u) << host.paths().join(u' ').toStdString();
-    // Measured when the server's thread got to each request: on a loaded machine (a load of 10
-    // on two cores) one may be woken tens of milliseconds late, which shortens the gap after it.
-    // Without pacing the gaps are a millisecond or two.
+    // The delay counts from when a request's answer began to come back, which the server's
+    // record of that request precedes, so it holds at the server however late its threads are
+    // woken. Without pacing the gaps are a millisecond or two.
     const double least = leastGapMs(host);
     std::printf("least gap between two requests: %.1f ms\n", least);
-    EXPECT_GE(least, 150.0);
+    EXPECT_GE(least, 200.0) << log(host);
 }
 
 TEST_P(PolitenessRun, PerHostCapsTheRequestsInFlightToAHost)

@@ -42,13 +42,13 @@ class FakeFetcher : public RobotsFetcher {
 public:
     struct Fetch {
         QUrl url;
-        std::function<void(const QUrl &)> sent;
+        std::function<void(const QUrl &)> arrived;
         std::function<void(const RobotsAnswer &)> done;
     };
-    void fetch(const QUrl &robotsUrl, std::function<void(const QUrl &)> sent,
+    void fetch(const QUrl &robotsUrl, std::function<void(const QUrl &)> arrived,
                std::function<void(const RobotsAnswer &)> done) override
     {
-        fetches.push_back({robotsUrl, std::move(sent), std::move(done)});
+        fetches.push_back({robotsUrl, std::move(arrived), std::move(done)});
     }
     QStringList urls() const
     {
@@ -82,17 +82,17 @@ protected:
         s.perHost = perHost;
         politeness->setSettings(s);
     }
-    // Answers the fetch of index i: its request goes out, then the answer comes.
+    // Answers the fetch of index i: its answer begins, then it is done.
     void answer(size_t i, const RobotsAnswer &a)
     {
-        fake->fetches.at(i).sent(fake->fetches.at(i).url);
+        fake->fetches.at(i).arrived(fake->fetches.at(i).url);
         fake->fetches.at(i).done(a);
     }
     RobotsVerdict verdict(const char *url) { return politeness->robotsVerdict(QUrl(QString::fromUtf8(url))); }
     std::unique_ptr<PaceSlot> acquire(const char *url) { return politeness->tryAcquire(QUrl(QString::fromUtf8(url))); }
-    void sent(const char *url, Politeness::Sent kind = Politeness::Sent::PageRequest)
+    void arrived(const char *url, Politeness::Arrival kind = Politeness::Arrival::Page)
     {
-        politeness->requestSent(QUrl(QString::fromUtf8(url)), kind);
+        politeness->requestArrived(QUrl(QString::fromUtf8(url)), kind);
     }
 
     qint64 clockMs = 1000;
@@ -200,16 +200,16 @@ TEST_F(PolitenessTest, ObeyedRobotsTxtIsASitesFirstRequest)
     EXPECT_EQ(fake->fetches.size(), 1u);
 }
 
-TEST_F(PolitenessTest, ADelaySpacesTheRequestsToAHostFromWhenEachWentOut)
+TEST_F(PolitenessTest, ADelaySpacesTheRequestsToAHostFromWhenEachArrived)
 {
     set(false, 200);
     std::unique_ptr<PaceSlot> first = acquire("http://a.test/1");
     ASSERT_NE(first, nullptr);
-    // Until the first has gone out, nobody knows when the second may: it waits.
+    // Until the first has arrived, nobody knows when the second may go: it waits.
     EXPECT_EQ(acquire("http://a.test/2"), nullptr);
     clockMs += 500;
     EXPECT_EQ(acquire("http://a.test/2"), nullptr);
-    sent("http://a.test/1");
+    arrived("http://a.test/1");
     EXPECT_EQ(acquire("http://a.test/2"), nullptr);
     EXPECT_NE(acquire("http://b.test/1"), nullptr);  // another host has a pace of its own
     // A millisecond clock: more than 200 of its milliseconds make sure 200 have passed.
@@ -218,9 +218,9 @@ TEST_F(PolitenessTest, ADelaySpacesTheRequestsToAHostFromWhenEachWentOut)
     clockMs += 1;
     std::unique_ptr<PaceSlot> second = acquire("http://a.test/2");
     EXPECT_NE(second, nullptr);
-    sent("http://a.test/2");
+    arrived("http://a.test/2");
 
-    // A request never seen going out may have gone all the same: the delay counts from its end.
+    // A request whose arrival was never told counts from its end.
     clockMs += 201;
     std::unique_ptr<PaceSlot> third = acquire("http://a.test/3");
     ASSERT_NE(third, nullptr);
@@ -237,10 +237,10 @@ TEST_F(PolitenessTest, OnlyAPagesOwnRequestConfirmsItsLeave)
     std::unique_ptr<PaceSlot> page = acquire("http://a.test/page.html");
     ASSERT_NE(page, nullptr);
     clockMs += 10;
-    sent("http://a.test/picture.png", Politeness::Sent::OtherRequest);  // a part of an earlier page
+    arrived("http://a.test/picture.png", Politeness::Arrival::Other);  // a part of an earlier page
     clockMs += 100;
     EXPECT_EQ(acquire("http://a.test/next.html"), nullptr);  // page.html has not gone yet
-    sent("http://a.test/page.html#part");
+    arrived("http://a.test/page.html#part");
     EXPECT_EQ(acquire("http://a.test/next.html"), nullptr);
     clockMs += 101;
     EXPECT_NE(acquire("http://a.test/next.html"), nullptr);
@@ -278,7 +278,7 @@ TEST_F(PolitenessTest, AWaitingRequestIsToldWhenItsTurnHasCome)
     politeness = std::make_unique<Politeness>(nullptr);  // the real clock: the timer that wakes is real
     set(false, 50);
     std::unique_ptr<PaceSlot> first = acquire("http://a.test/1");
-    sent("http://a.test/1");
+    arrived("http://a.test/1");
     QElapsedTimer clock;
     clock.start();
     ASSERT_EQ(acquire("http://a.test/2"), nullptr);
