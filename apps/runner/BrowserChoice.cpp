@@ -11,6 +11,7 @@ std::unique_ptr<Browser> makeBrowser(const RunOptions &options)
         settings.homePage = options.home;
         settings.pageTimeoutMs = options.pageTimeoutMs;
         settings.parallel = options.parallel;
+        settings.politeness = options.politeness;
         return std::make_unique<HttpBrowser>(settings);
     }
     WebBrowserSettings settings;
@@ -20,7 +21,9 @@ std::unique_ptr<Browser> makeBrowser(const RunOptions &options)
     settings.crawlResourcesOnly = true;
     settings.parallel = options.parallel;
     settings.pageMemoryMb = options.pageMemoryMb;
-    return std::make_unique<WebEngineBrowser>(settings);
+    auto browser = std::make_unique<WebEngineBrowser>(settings);
+    browser->setPoliteness(options.politeness);
+    return browser;
 }
 
 BrowserTimings timingsOf(const Browser &browser)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PolitenessSettings.h"
 #include "Shard.h"
 
 #include <QString>
@@ -23,6 +24,7 @@ struct RunOptions {
     BrowserEngine engine = BrowserEngine::Chromium;
     int parallel = 4;          // pages in flight in follow-all blocks; 1 = one at a time
     int pageMemoryMb = 1024;   // Chromium: a renderer above it is ended; 0 = no limit
+    PolitenessSettings politeness;  // --obey-robots, --delay, --per-host, --user-agent
 };
 
 struct ParsedOptions {

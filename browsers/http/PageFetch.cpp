@@ -50,6 +50,12 @@ PageFetch::~PageFetch()
     endTransfer();
 }
 
+void PageFetch::pace(std::unique_ptr<PaceSlot> slot, Politeness *politeness)
+{
+    m_slot = std::move(slot);
+    m_politeness = politeness;
+}
+
 void PageFetch::start()
 {
     if (m_started)
@@ -154,6 +160,7 @@ size_t PageFetch::onHeader(char *data, size_t size, size_t count, void *fetch)
         // The status line of the next answer (after a redirect, or a 100 Continue).
         self->m_result.contentType.clear();
         self->m_contentDisposition.clear();
+        self->answerBegan();
     } else if (startsWithName(line, "content-type:")) {
         self->m_result.contentType = line.mid(13).trimmed();
     } else if (startsWithName(line, "content-disposition:")) {
@@ -202,6 +209,17 @@ size_t PageFetch::onBody(char *data, size_t size, size_t count, void *fetch)
     self->m_result.kind = FetchedPage::Kind::Failed;
     self->m_result.reason = tooLarge(self->m_limits.maxBytes);
     return 0;
+}
+
+// The status line of an answer (of each hop): its request has certainly reached the host.
+void PageFetch::answerBegan()
+{
+    if (!m_politeness)
+        return;
+    char *effective = nullptr;
+    curl_easy_getinfo(m_handle, CURLINFO_EFFECTIVE_URL, &effective);
+    const QUrl address = effective ? QUrl(QString::fromUtf8(effective)) : m_request.url;
+    m_politeness->requestArrived(address, m_answers++ == 0 ? Politeness::Arrival::Page : Politeness::Arrival::Other);
 }
 
 void PageFetch::onTransferDone(CURLcode result)
@@ -273,6 +291,7 @@ void PageFetch::finish(FetchedPage::Kind kind, const QString &reason)
     m_done = true;
     m_timer.stop();
     endTransfer();
+    m_slot.reset();
     m_result.kind = kind;
     m_result.reason = reason;
     if (kind != FetchedPage::Kind::Document)

@@ -1,6 +1,8 @@
 #include "RequestFilter.h"
 
-bool RequestFilter::blocks(const Rules &rules, QWebEngineUrlRequestInfo::ResourceType type)
+namespace RequestFilter {
+
+bool blocks(const Rules &rules, QWebEngineUrlRequestInfo::ResourceType type)
 {
     if (!rules.crawlOnly)
         return false;
@@ -18,11 +20,4 @@ bool RequestFilter::blocks(const Rules &rules, QWebEngineUrlRequestInfo::Resourc
     }
 }
 
-// Called on Chromium's IO thread: it reads only the rules, which change between runs alone.
-void RequestFilter::interceptRequest(QWebEngineUrlRequestInfo &info)
-{
-    if (!blocks(m_rules, info.resourceType()))
-        return;
-    info.block(true);
-    ++m_blocked;
-}
+} // namespace RequestFilter

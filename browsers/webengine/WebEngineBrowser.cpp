@@ -8,6 +8,7 @@
 #include "PageScriptCall.h"
 #include "RendererMemoryWatch.h"
 #include "RequestFilter.h"
+#include "RequestPacer.h"
 #include "SilentPage.h"
 
 #include <QWebEngineDownloadRequest>
@@ -25,11 +26,10 @@ WebEngineBrowser::WebEngineBrowser(const WebBrowserSettings &settings, QObject *
     : Browser(parent), m_settings(settings)
 {
     m_profile = new QWebEngineProfile(this);  // no storage name: off the record
-    m_requestFilter = new RequestFilter(this);
+    installPacer();
     RequestFilter::Rules rules;
     rules.crawlOnly = m_settings.crawlResourcesOnly;
-    m_requestFilter->setRules(rules);
-    m_profile->setUrlRequestInterceptor(m_requestFilter);
+    m_pacer->setFilterRules(rules);
     m_page = makePage();
     follow(m_page);
     m_memoryWatch = new RendererMemoryWatch([this] { return QList<QWebEnginePage *>(m_allPages.begin(), m_allPages.end()); }, this);
@@ -109,6 +109,7 @@ void WebEngineBrowser::Navigate(const QString &url)
         [[fallthrough]];
     case NavigationKind::Load:
         dropPending();
+        m_pacer->cancel(m_page);  // a load still waiting for its turn is replaced
         if (m_suspect) {
             // The page shown timed out after its document arrived: if its renderer is stuck in
             // a script, the next load would wait behind it.
@@ -127,8 +128,7 @@ void WebEngineBrowser::Navigate(const QString &url)
         beginLoad(target);
         m_asked = true;
         m_started = false;
-        m_startGraceTimer.start();
-        m_page->load(target);
+        loadPaced(target);
         emit readyStateChanged();
         return;
     }
@@ -192,6 +192,7 @@ void WebEngineBrowser::endLoad(const QString &completedUrl, bool report, const Q
 {
     ++m_delivery;
     dropPending();
+    m_pacer->cancel(m_page);
     m_pageTimer.stop();
     m_startGraceTimer.stop();
     m_sameDocumentTarget.clear();
@@ -590,6 +591,7 @@ QStringList WebEngineBrowser::backgroundAddresses() const
 
 void WebEngineBrowser::hintUpcoming(const QStringList &urls)
 {
+    m_hints = urls;
     const int room = lookahead();
     // One page per document: a visit to another fragment of a document loaded ahead, or of the
     // one being visited, is a jump within the page, not a load.
@@ -627,6 +629,10 @@ void WebEngineBrowser::hintUpcoming(const QStringList &urls)
             SilentPage *page = sparePage(wanted[i]);
             if (!page)
                 continue;
+            if (!m_pacer->claim(page, wanted[i])) {  // not yet: robots.txt or the host's pace
+                m_sparePages.push_back(page);
+                continue;
+            }
             kept[size_t(i)] = std::make_unique<BackgroundLoad>(page, wanted[i]);
             ++m_timings.aheadStarted;
         }
@@ -709,8 +715,7 @@ void WebEngineBrowser::onPendingProgress()
         const QUrl target = m_pending->target();
         dropPending();
         m_started = false;
-        m_startGraceTimer.start();
-        m_page->load(target);
+        loadPaced(target);
         return;
     }
     }

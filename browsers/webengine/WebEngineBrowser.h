@@ -12,11 +12,11 @@
 
 class BackgroundLoad;
 class RendererMemoryWatch;
-class RequestFilter;
 class QWebEngineDownloadRequest;
 class QWebEngineLoadingInfo;
 class QWebEnginePage;
 class QWebEngineProfile;
+class RequestPacer;
 class SilentPage;
 
 // The engine's browser on Qt WebEngine. It owns its page, in a private off-the-record profile
@@ -83,6 +83,9 @@ public:
 
     int lookahead() const override;
     void hintUpcoming(const QStringList &urls) override;
+    // WebEngineBrowserPoliteness.cpp: robots.txt, each host's pace and the User-Agent.
+    void setPoliteness(const PolitenessSettings &settings) override;
+    RobotsVerdict robotsVerdict(const QString &url) override;
     QStringList backgroundAddresses() const;  // the addresses loading or loaded ahead, in order
 
     static constexpr int kReadyStateLoading = 1;
@@ -138,6 +141,10 @@ private:
     bool ownLoadUnderWay() const;  // the page is loading a document of its own
     void awaitOwnLoad(int limitMs);
     void requireDocument() const;
+    void installPacer();
+    // Loads target in the shown page once its host's turn has come; the page timeout and the
+    // start grace count from then.
+    void loadPaced(const QUrl &target);
 
     WebBrowserSettings m_settings;
     QWebEngineProfile *m_profile = nullptr;
@@ -168,7 +175,9 @@ private:
     int m_pagesMade = 0;  // at most K + 1
     QList<SilentPage *> m_allPages;      // every page made, for the memory watch
     RendererMemoryWatch *m_memoryWatch = nullptr;
-    RequestFilter *m_requestFilter = nullptr;
     QString m_memoryVerdict;  // the shown page's renderer was ended for its memory: the reason
     quint64 m_delivery = 0;             // tells a queued report whether its load is still the one
+
+    RequestPacer *m_pacer = nullptr;
+    QStringList m_hints;  // the last hints, tried again when a host may take more
 };

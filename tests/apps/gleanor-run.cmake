@@ -3,7 +3,8 @@
 include(GoogleTest)
 
 # No browser: one process per test is cheap.
-add_executable(gleanor_runner_unit_tests ${CMAKE_CURRENT_LIST_DIR}/RunnerUnitTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ShardTest.cpp)
+add_executable(gleanor_runner_unit_tests ${CMAKE_CURRENT_LIST_DIR}/RunnerUnitTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ShardTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RobotsReportTest.cpp)
 target_link_libraries(gleanor_runner_unit_tests PRIVATE gleanor_runner gleanor_testprinters GTest::gtest_main)
 gtest_discover_tests(gleanor_runner_unit_tests TEST_PREFIX "gleanor-run.unit." DISCOVERY_MODE PRE_TEST)
 
@@ -12,6 +13,7 @@ add_executable(gleanor_run_tests
   ${CMAKE_CURRENT_LIST_DIR}/RunnerTestMain.cpp ${CMAKE_CURRENT_LIST_DIR}/GleanorRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExampleScriptsTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ShardRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EngineDifferentialTest.cpp ${CMAKE_CURRENT_LIST_DIR}/LookaheadDifferentialTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PolitenessRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DifferentialRun.h ${CMAKE_CURRENT_LIST_DIR}/DifferentialRun.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RunnerProcess.h ${CMAKE_CURRENT_LIST_DIR}/RunnerProcess.cpp)
 target_link_libraries(gleanor_run_tests PRIVATE gleanor_testsite gleanor_textio gleanor_crawl_support Qt6::Test
