@@ -21,6 +21,7 @@ void applyCrawlSettings(WebEngineBrowser &browser, const CrawlSettings &crawl)
 {
     const CrawlSettings s = crawl.limited();
     browser.setCrawlSettings(s.parallel, s.pageTimeoutMs(), s.pageMemoryMb);
+    browser.setPoliteness(s.politeness);
 }
 
 void connectCrawlSettings(CrawlSettingsDialog &dialog, WebEngineBrowser &browser)

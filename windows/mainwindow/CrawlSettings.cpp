@@ -38,6 +38,7 @@ CrawlSettings CrawlSettings::load(const QSettings &store)
         if (ok)
             s.*f.value = value;
     }
+    s.politeness = readPoliteness(store);
     return s.limited();
 }
 
@@ -46,4 +47,5 @@ void CrawlSettings::save(QSettings &store) const
     const CrawlSettings s = limited();
     for (const Field &f : kFields)
         store.setValue(QLatin1String(f.key), s.*f.value);
+    writePoliteness(store, s.politeness);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PolitenessSettings.h"
+
 #include <QtGlobal>
 
 class QSettings;
@@ -13,9 +15,15 @@ struct CrawlSettings {
     static constexpr int kMaxPageMemoryMb = 65536;
     static constexpr int kMaxPageTimeoutS = 3600;
 
+    CrawlSettings(int parallel = 4, int pageMemoryMb = 1024, int pageTimeoutS = 60)
+        : parallel(parallel), pageMemoryMb(pageMemoryMb), pageTimeoutS(pageTimeoutS)
+    {
+    }
+
     int parallel = 4;          // 1: one page at a time; K: up to K - 1 pages loaded ahead
     int pageMemoryMb = 1024;   // 0: no limit
     int pageTimeoutS = 60;     // 0: none
+    PolitenessSettings politeness;  // robots.txt, the pace and the User-Agent (all off at first)
 
     int pageTimeoutMs() const { return pageTimeoutS * 1000; }
     // Each value brought into its range.
@@ -27,7 +35,8 @@ struct CrawlSettings {
 
     friend bool operator==(const CrawlSettings &a, const CrawlSettings &b)
     {
-        return a.parallel == b.parallel && a.pageMemoryMb == b.pageMemoryMb && a.pageTimeoutS == b.pageTimeoutS;
+        return a.parallel == b.parallel && a.pageMemoryMb == b.pageMemoryMb && a.pageTimeoutS == b.pageTimeoutS
+               && a.politeness == b.politeness;
     }
     friend bool operator!=(const CrawlSettings &a, const CrawlSettings &b) { return !(a == b); }
 };

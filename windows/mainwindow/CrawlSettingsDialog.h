@@ -4,7 +4,9 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QDialogButtonBox;
+class QLineEdit;
 class QFormLayout;
 class QSettings;
 class QSpinBox;
@@ -40,5 +42,9 @@ private:
     QSpinBox *m_parallel;
     QSpinBox *m_pageMemory;
     QSpinBox *m_pageTimeout;
+    QCheckBox *m_obeyRobots;
+    QSpinBox *m_delay;
+    QSpinBox *m_perHost;
+    QLineEdit *m_userAgent;
     QDialogButtonBox *m_buttons;
 };

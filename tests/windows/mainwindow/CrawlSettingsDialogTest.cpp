@@ -1,11 +1,17 @@
 #include "CrawlSettingsDialog.h"
 
+#include <QLineEdit>
+
+#include <QCheckBox>
+
 #include "CrawlSettingsPrinter.h"
 #include "QtPrinters.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -86,8 +92,9 @@ TEST_F(CrawlSettingsDialogTest, FormAndDefaults)
         {"Page memory (MB):", "PageMemory", 0, 65536, 1024, "no limit"},
         {"Page timeout (s):", "PageTimeout", 0, 3600, 60, "none"},
     };
-    ASSERT_EQ(form->rowCount(), int(std::size(rows)));
-    for (int i = 0; i < form->rowCount(); ++i) {
+    // Then the politeness rows: robots.txt, the delay, the cap per host, the User-Agent.
+    ASSERT_EQ(form->rowCount(), int(std::size(rows)) + 4);
+    for (int i = 0; i < int(std::size(rows)); ++i) {
         const auto &row = rows[i];
         auto *label = qobject_cast<QLabel *>(form->itemAt(i, QFormLayout::LabelRole)->widget());
         ASSERT_NE(label, nullptr) << row.label;
@@ -105,6 +112,40 @@ TEST_F(CrawlSettingsDialogTest, FormAndDefaults)
     EXPECT_TRUE(spin("PagesAhead")->toolTip().contains(QLatin1String("1: one page at a time")));
     EXPECT_TRUE(spin("PageMemory")->toolTip().contains(QLatin1String("0: no limit")));
     EXPECT_TRUE(spin("PageTimeout")->toolTip().contains(QLatin1String("0: none")));
+}
+
+// Politeness is off until asked for; OK saves and applies it with the rest, a User-Agent as one
+// trimmed line.
+TEST_F(CrawlSettingsDialogTest, PolitenessRowsStartOffAndAreSavedAndApplied)
+{
+    dialog->show();
+    auto *obey = dialog->findChild<QCheckBox *>(QStringLiteral("ObeyRobots"));
+    auto *agent = dialog->findChild<QLineEdit *>(QStringLiteral("UserAgent"));
+    ASSERT_TRUE(obey && agent && spin("Delay") && spin("PerHost"));
+    EXPECT_FALSE(obey->isChecked());
+    EXPECT_EQ(spin("Delay")->text(), QStringLiteral("none"));
+    EXPECT_EQ(spin("PerHost")->text(), QStringLiteral("no limit"));
+    EXPECT_TRUE(agent->text().isEmpty());
+    EXPECT_TRUE(agent->placeholderText().contains(QLatin1String("Gleanor/")));
+    EXPECT_TRUE(obey->toolTip().contains(QLatin1String("Recommended")));
+
+    obey->setChecked(true);
+    spin("Delay")->setValue(250);
+    spin("PerHost")->setValue(2);
+    agent->setText(QStringLiteral("  AcmeBot/2\r\n(x) "));
+    press(QDialogButtonBox::Ok);
+    PolitenessSettings expected;
+    expected.obeyRobots = true;
+    expected.delayMs = 250;
+    expected.perHost = 2;
+    expected.userAgent = QStringLiteral("AcmeBot/2(x)");
+    ASSERT_EQ(applied->count(), 1);
+    EXPECT_EQ(lastApplied().politeness, expected);
+    EXPECT_EQ(CrawlSettings::load(store).politeness, expected);
+    makeDialog();
+    dialog->show();
+    EXPECT_TRUE(dialog->findChild<QCheckBox *>(QStringLiteral("ObeyRobots"))->isChecked());
+    EXPECT_EQ(dialog->findChild<QLineEdit *>(QStringLiteral("UserAgent"))->text(), expected.userAgent);
 }
 
 // OK saves what the form shows and applies it once; the next program start shows it again.
