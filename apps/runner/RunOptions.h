@@ -22,6 +22,10 @@ struct RunOptions {
     Shard shard;               // --shard I/N; 1/1 keeps the whole follow box
     BrowserEngine engine = BrowserEngine::Chromium;
     int parallel = 4;          // pages in flight in follow-all blocks; 1 = one at a time
+    QString changesStore;      // --changes STORE: every page read compared with the last run's; empty: none
+    bool changesExit = false;  // exit status 3 when the report lists a change
+    bool changesDiff = false;  // pages' texts kept, and diffs and an HTML page in the report
+    QStringList changesIgnore; // regular expressions: parts of a page's text that never count
 };
 
 struct ParsedOptions {

@@ -1,5 +1,6 @@
 #include "HtmlDocument.h"
 
+#include "HtmlText.h"
 #include "WebAddress.h"
 
 #include <gumbo.h>
@@ -185,7 +186,7 @@ struct Frame {
 
 } // namespace
 
-HtmlDocument HtmlDocument::parse(const QString &text, const QUrl &url, const QByteArray &encoding)
+HtmlDocument HtmlDocument::parse(const QString &text, const QUrl &url, const QByteArray &encoding, Text wanted)
 {
     HtmlDocument doc;
     doc.baseUrl = url;
@@ -198,6 +199,8 @@ HtmlDocument HtmlDocument::parse(const QString &text, const QUrl &url, const QBy
     options.userdata = &arena;
     options.max_errors = 0;  // the parse errors are of no use here, and cost time
     const GumboOutput *output = gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size()));
+    if (wanted == Text::Read)
+        doc.visibleText = HtmlText::visibleText(output->document);
 
     QStringList rawLinks;
     std::optional<QString> baseHref;
