@@ -71,7 +71,7 @@ QByteArray indexBytes(const ChangeState &state)
 
 } // namespace
 
-ChangeState load(const QString &path)
+ChangeState load(const QString &path, Texts texts)
 {
     QFile file(path);
     if (!file.exists())
@@ -113,9 +113,11 @@ ChangeState load(const QString &path)
     if (fields.status() != QDataStream::Ok)
         damaged(path, QStringLiteral("it is damaged"));
 
-    quint32 texts = 0;
-    in >> texts;
-    if (in.status() != QDataStream::Ok || texts != quint32(withText.size()))
+    if (texts == Texts::Skip)
+        return state;
+    quint32 textCount = 0;
+    in >> textCount;
+    if (in.status() != QDataStream::Ok || textCount != quint32(withText.size()))
         damaged(path, QStringLiteral("it is damaged"));
     for (const QString &key : std::as_const(withText)) {
         in >> state.pages[key].text;

@@ -31,9 +31,11 @@ struct ChangeState {
 // addresses, checksums and times are compressed together; each kept text is compressed apart.
 namespace ChangeStore {
 
-// An empty state (no run yet) when the file does not exist. Throws EngineError when it cannot
-// be read or is no change store, or a damaged one.
-ChangeState load(const QString &path);
+enum class Texts { Read, Skip };
+// An empty state (no run yet) when the file does not exist. Texts::Skip leaves the pages' texts
+// unread (the report is all that is wanted). Throws EngineError when the file cannot be read or
+// is no change store, or a damaged one.
+ChangeState load(const QString &path, Texts texts = Texts::Read);
 // Throws EngineError naming the file when it cannot be written.
 void save(const QString &path, const ChangeState &state);
 

@@ -38,6 +38,9 @@ void MainWindow::buildMainMenu()
     item(tools, "Articleandtexttools1", QStringLiteral("Article and text tools"), [this] { emit articleToolsRequested(); });
     item(tools, "Keywordtool1", QStringLiteral("Keyword tool"), [this] { emit keywordToolRequested(); });
     item(tools, "MailWizard1", QStringLiteral("Mail Wizard"), [this] { m_waitButton->click(); });
+    tools->addSeparator();
+    item(tools, "ChangesSinceLastRun1", QStringLiteral("Changes since last run\u2026"),
+         &MainWindow::ChangesSinceLastRun1Click);
 
     QMenu *about = bar->addMenu(QStringLiteral("About"));
     about->setObjectName(QStringLiteral("About1"));

@@ -7,6 +7,7 @@
 #include "WebEngineBrowser.h"
 
 #include <QAbstractButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineView>
 #include <algorithm>
@@ -23,6 +24,7 @@ protected:
         view->setPage(browser.page());
         window = std::make_unique<MainWindow>(browser, view);
         window->setMessagePresenter(&messages);
+        window->setChangesFolder(changesDir.path());  // not the user's data folder
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         // The home page (about:blank) has loaded when the browser says so.
@@ -48,6 +50,7 @@ protected:
     WebEngineBrowser browser{WebBrowserSettings{}};
     QWebEngineView *view = nullptr;
     RecordingMessages messages;
+    QTemporaryDir changesDir;
     std::unique_ptr<MainWindow> window;
 };
 
