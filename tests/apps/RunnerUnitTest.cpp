@@ -26,7 +26,9 @@ TEST(RunOptionsTest, EveryOptionReachesItsField)
                                                        "--only", "o.txt", "--out", "outdir", "--save-script",
                                                        "--page-timeout", "2.5", "--home", "http://127.0.0.1/",
                                                        "--no-sandbox", "--quiet", "--checkpoint", "5", "--shard", "2/5", "--engine", "http",
-                                                       "--parallel", "12", "job.scrx"}));
+                                                       "--parallel", "12", "--changes", "site.store", "--changes-exit",
+                                                       "--changes-diff", "--changes-ignore", "\\d+ visitors",
+                                                       "--changes-ignore", "^Updated .*$", "job.scrx"}));
     ASSERT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
     const RunOptions &o = parsed.options;
     EXPECT_EQ(o.script, "job.scrx");
@@ -45,6 +47,10 @@ TEST(RunOptionsTest, EveryOptionReachesItsField)
     EXPECT_EQ(o.shard.count, 5);
     EXPECT_EQ(o.engine, BrowserEngine::Http);
     EXPECT_EQ(o.parallel, 12);
+    EXPECT_EQ(o.changesStore, "site.store");
+    EXPECT_TRUE(o.changesExit);
+    EXPECT_TRUE(o.changesDiff);
+    EXPECT_EQ(o.changesIgnore, (QStringList{"\\d+ visitors", "^Updated .*$"}));
 }
 
 TEST(RunOptionsTest, DefaultsWhenOnlyTheScriptIsGiven)
@@ -59,6 +65,8 @@ TEST(RunOptionsTest, DefaultsWhenOnlyTheScriptIsGiven)
     EXPECT_EQ(parsed.options.shard.count, 1);
     EXPECT_EQ(parsed.options.engine, BrowserEngine::Chromium);
     EXPECT_EQ(parsed.options.parallel, 4);
+    EXPECT_TRUE(parsed.options.changesStore.isEmpty());
+    EXPECT_FALSE(parsed.options.changesExit || parsed.options.changesDiff);
 }
 
 // Help by either name; Qt's --help-all is not offered, since Qt's own options are not taken.
@@ -96,6 +104,13 @@ TEST(RunOptionsTest, BadUsageIsReportedWithItsReason)
         {argv({"--parallel", "many", "a.scrx"}), "--parallel wants a whole number"},
         {argv({"--engine", "firefox", "a.scrx"}), "--engine wants chromium or http, not \"firefox\""},
         {argv({"--engine", "HTTP", "a.scrx"}), "--engine wants chromium or http"},
+        {argv({"--changes", "", "a.scrx"}), "--changes wants the file of its store"},
+        {argv({"--changes-exit", "a.scrx"}), "--changes-exit goes with --changes STORE: give --changes too"},
+        {argv({"--out", "d", "--changes-diff", "a.scrx"}), "--changes-diff goes with --changes STORE"},
+        {argv({"--changes-ignore", "x", "a.scrx"}), "--changes-ignore goes with --changes STORE"},
+        {argv({"--changes", "s", "--changes-diff", "a.scrx"}), "--changes-diff writes its report into the --out folder"},
+        {argv({"--changes", "s", "--changes-ignore", "ok", "--changes-ignore", "[open", "a.scrx"}),
+         "--changes-ignore: \"[open\" is no valid regular expression"},
     };
     for (const Case &c : cases) {
         const ParsedOptions parsed = parseRunOptions(c.args);
