@@ -49,7 +49,7 @@ const QRegularExpression &anchorPattern()
 // The page an href of the page at path leads to, relative to the folder; empty for none.
 QString target(const QString &path, const QString &attributes, bool withFragments)
 {
-    static const QRegularExpression href(QStringLiteral(R"(\bhref\s*=\s*"([^"]*)")"),
+    static const QRegularExpression href(QStringLiteral(R"re(\bhref\s*=\s*"([^"]*)")re"),
                                          QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = href.match(attributes);
     if (!m.hasMatch())
@@ -241,6 +241,25 @@ Made apply(const QString &dir, const QString &stamp, const QString &startPath)
     for (QStringList *list : {&made.changed, &made.added, &made.removed, &made.untouchedButRewritten})
         list->sort();
     return made;
+}
+
+QStringList expectedRows(const Made &made, const QString &base)
+{
+    QStringList rows;
+    for (const auto &[kind, list] : {std::pair{"new", &made.added}, std::pair{"changed", &made.changed},
+                                     std::pair{"gone", &made.removed}})
+        for (const QString &path : *list)
+            rows.append(QLatin1String(kind) + u' ' + base + path);
+    return rows;
+}
+
+QStringList reportedRows(const QString &tsvFile)
+{
+    QStringList rows;
+    const QStringList lines = read(tsvFile).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &line : lines.mid(1))
+        rows.append(line.section(u'\t', 0, 0) + u' ' + line.section(u'\t', 1, 1));
+    return rows;
 }
 
 } // namespace SiteEdits

@@ -23,4 +23,10 @@ QStringList crawlScript(const QString &base, const QString &startPath = QStringL
 // put in, the token). Returns what it did; empty lists when the site is too small.
 Made apply(const QString &dir, const QString &stamp, const QString &startPath = QStringLiteral("index.html"));
 
+// What a change report should list after the edits, as "kind address" in the report's order
+// (new, changed, gone, each by address); base: the site's address, ending in '/'.
+QStringList expectedRows(const Made &made, const QString &base);
+// What a report's changes.tsv lists, as "kind address".
+QStringList reportedRows(const QString &tsvFile);
+
 } // namespace SiteEdits

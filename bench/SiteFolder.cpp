@@ -60,8 +60,12 @@ SiteFolder::SiteFolder(const QString &dir) : m_server(std::make_unique<Server>()
     s.http.new_task_queue = [] { return new httplib::ThreadPool(16); };
     s.http.set_tcp_nodelay(true);
     s.http.set_keep_alive_max_count(1000);
-    s.http.set_pre_routing_handler([this](const httplib::Request &, httplib::Response &) {
+    // Pages go out as they are: the server would compress each with brotli at its slowest setting
+    // (tens of milliseconds for a large page), which a real server does once, not per request.
+    // The request object is the server's own, not a constant.
+    s.http.set_pre_routing_handler([this](const httplib::Request &request, httplib::Response &) {
         ++m_server->requests;
+        const_cast<httplib::Request &>(request).headers.erase("Accept-Encoding");
         return httplib::Server::HandlerResponse::Unhandled;
     });
     s.http.set_mount_point("/", QDir(dir).absolutePath().toStdString());

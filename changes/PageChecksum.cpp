@@ -30,21 +30,27 @@ QString PageChecksum::patternError(const QString &pattern)
 
 quint64 PageChecksum::of(const QString &normalisedText) const
 {
-    QString text = normalisedText;
-    for (const QRegularExpression &re : m_ignore)
-        text.remove(re);
     QString words;
-    words.reserve(text.size());
-    bool blank = false;
-    for (const QChar c : std::as_const(text)) {
-        if (c.isSpace()) {
-            blank = !words.isEmpty();
-            continue;
+    if (m_ignore.isEmpty()) {
+        // Normalised text has single blanks between the words of a line already.
+        words = normalisedText;
+        words.replace(u'\n', u' ');
+    } else {
+        QString text = normalisedText;
+        for (const QRegularExpression &re : m_ignore)
+            text.remove(re);
+        words.reserve(text.size());
+        bool blank = false;
+        for (const QChar c : std::as_const(text)) {
+            if (c.isSpace()) {
+                blank = !words.isEmpty();
+                continue;
+            }
+            if (blank)
+                words += u' ';
+            blank = false;
+            words += c;
         }
-        if (blank)
-            words += u' ';
-        blank = false;
-        words += c;
     }
     const QByteArray digest = QCryptographicHash::hash(words.toUtf8(), QCryptographicHash::Sha1);
     return qFromBigEndian<quint64>(digest.constData());

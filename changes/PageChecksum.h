@@ -13,6 +13,7 @@ public:
     // Each pattern must be valid (patternError); ^ and $ match at every line.
     explicit PageChecksum(const QStringList &ignorePatterns = {});
 
+    // normalisedText: as PageText::normalised gives it.
     quint64 of(const QString &normalisedText) const;
     const QStringList &ignorePatterns() const { return m_patterns; }
 

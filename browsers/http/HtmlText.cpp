@@ -53,8 +53,13 @@ struct Frame {
 // Outside preformatted text every white space of the source shows as a blank.
 void appendCollapsingBreaks(std::string &out, const char *text)
 {
-    for (const char *p = text; *p; ++p)
-        out += (*p == '\n' || *p == '\r' || *p == '\t' || *p == '\f') ? ' ' : *p;
+    const size_t from = out.size();
+    out.append(text);
+    for (size_t i = from; i < out.size(); ++i) {
+        const char c = out[i];
+        if (c == '\n' || c == '\r' || c == '\t' || c == '\f')
+            out[i] = ' ';
+    }
 }
 
 } // namespace

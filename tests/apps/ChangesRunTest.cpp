@@ -55,7 +55,7 @@ public:
     {
         QString html = QStringLiteral("<!DOCTYPE html><html><head><title>%1</title></head><body>\n%2\n").arg(path, body);
         for (const QString &link : links)
-            html += QStringLiteral("<p><a href=\"%1\">%1</a></p>\n").arg(link);
+            html += QStringLiteral("<p><a href=\"%1\">more</a></p>\n").arg(link);
         std::lock_guard<std::mutex> lock(m_mutex);
         m_pages[path] = {status, html + QStringLiteral("</body></html>\n")};
     }
@@ -317,15 +317,11 @@ protected:
 
         const SiteEdits::Made made = SiteEdits::apply(folder, QStringLiteral("1"));
         ASSERT_EQ(made.changed.size(), 5);
-        QStringList expected;
-        for (const QString &p : made.added)
-            expected.append("new " + site.url(p));
-        for (const QString &p : made.changed)
-            expected.append("changed " + site.url(p));
-        for (const QString &p : made.removed)
-            expected.append("gone " + site.url(p) + " not reached");
         o = run(lines, 3, options);
-        EXPECT_EQ(reported(), expected) << o.err.toStdString();
+        const QString tsv = QDir(outDir()).filePath("changes.tsv");
+        EXPECT_EQ(SiteEdits::reportedRows(tsv), SiteEdits::expectedRows(made, site.url(QString()))) << o.err.toStdString();
+        const QStringList rows = reported();
+        EXPECT_TRUE(!rows.isEmpty() && rows.constLast().endsWith(" not reached")) << rows.join(u'\n').toStdString();
         EXPECT_TRUE(summary(o).startsWith("5 changed, 2 new, 1 gone since ")) << o.err.toStdString();
     }
     QString sphinxCopy()

@@ -4,7 +4,7 @@
 
 #include "DifferentialRun.h"
 #include "TestSite.h"
-#include "crawl_site.h"
+#include "CrawlSite.h"
 
 #include <gtest/gtest.h>
 

@@ -17,6 +17,13 @@ TEST(PageChecksum, OnlyTheWordsAndTheirOrderCount)
     EXPECT_NE(checksum.of(QStringLiteral("hello world\nSecond line")), base);  // case counts
 }
 
+TEST(PageChecksum, APatternThatMatchesNothingChangesNoChecksum)
+{
+    const PageChecksum plain, patterned({QStringLiteral("nowhere in these texts")});
+    for (const char *text : {"", "one", "one two\nthree", "a b c\nd\ne f"})
+        EXPECT_EQ(patterned.of(QString::fromUtf8(text)), plain.of(QString::fromUtf8(text))) << text;
+}
+
 TEST(PageChecksum, IgnoredPartsNeverCount)
 {
     const PageChecksum checksum({QStringLiteral(R"(\d{4}-\d\d-\d\d)"), QStringLiteral(R"(^Visitors: \d+$)")});

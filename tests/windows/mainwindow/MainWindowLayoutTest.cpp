@@ -170,7 +170,8 @@ TEST_F(WindowStructure, MenusInOrder)
                            "Close Script|CloseScript1", "-", "Open Example Scripts|OpenExampleScrips1",
                            "Import Script|ImportScript1", "-", "Exit|Exit1"}));
     EXPECT_EQ(itemsOf("Tools1"), (QStringList{"Article and text tools|Articleandtexttools1",
-                                              "Keyword tool|Keywordtool1", "Mail Wizard|MailWizard1"}));
+                                              "Keyword tool|Keywordtool1", "Mail Wizard|MailWizard1", "-",
+                                              "Changes since last run\u2026|ChangesSinceLastRun1"}));
     EXPECT_EQ(itemsOf("About1"), (QStringList{"About Tarn Web Crawler|AboutTarnWebCrawler1", "Credits|Credits1",
                                               "Visit Homepage|VisitHomepage1", "-", "Morvane|Morvane1"}));
     EXPECT_EQ(itemsOf("PopupMenu2"), (QStringList{"Visit url with intern browser|Visiturlwithinternbrowser1",
