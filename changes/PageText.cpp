@@ -13,8 +13,11 @@ bool breaksLine(QChar c)
 
 QString normalised(QStringView raw)
 {
-    QString out;
-    out.reserve(raw.size());
+    // Written through a pointer: the text is never longer than the raw one, and a crawl
+    // normalises every page.
+    QString out(raw.size(), Qt::Uninitialized);
+    QChar *const begin = out.data();
+    QChar *w = begin;
     bool lineHasText = false;
     bool pendingBreak = false;
     bool pendingBlank = false;
@@ -27,14 +30,15 @@ QString normalised(QStringView raw)
             pendingBlank = lineHasText;
         } else {
             if (pendingBreak)
-                out += u'\n';
+                *w++ = u'\n';
             else if (pendingBlank)
-                out += u' ';
+                *w++ = u' ';
             pendingBreak = pendingBlank = false;
-            out += c;
+            *w++ = c;
             lineHasText = true;
         }
     }
+    out.truncate(w - begin);
     return out;
 }
 

@@ -54,9 +54,9 @@ TEST(HtmlTextTest, BlocksBreakLinesAndCellsAreSetApartAsInnerTextDoes)
         {"a<br>b", {"a", "b"}},
         {"<ul><li>one</li><li>two</li></ul><h2>Head</h2>tail", {"one", "two", "Head", "tail"}},
         {"<table><tr><td>k</td><td>v</td></tr><tr><th>x</th></tr></table>", {"k\tv", "x"}},
-        // Source line breaks are blanks outside preformatted text, kept inside it.
-        {"<p>one\ntwo\r\n  three</p>", {"one two   three"}},
-        {"<pre>one\n  two</pre>", {"one", "two"}},
+        // White space in the source is one blank outside preformatted text, kept inside it.
+        {"<p>one\ntwo\r\n  three</p>", {"one two three"}},
+        {"<pre>one\n  two  three</pre>", {"one", "two  three"}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(visibleLines(c.html), c.lines) << c.html;
