@@ -9,8 +9,14 @@
 #include "StartPages.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,29 +28,49 @@ void printLine(const QString &text)
 
 } // namespace
 
-ChangesRun::ChangesRun(const RunOptions &options)
-    : m_options(options), m_lock(options.changesStore + QStringLiteral(".lock"))
+ChangesRun::ChangesRun(const RunOptions &options) : m_options(options)
 {
     const QString &path = options.changesStore;
     const QFileInfo folder(QFileInfo(path).absolutePath());
     if (!folder.isDir())
         throw EngineError(QStringLiteral("The folder of the change store \"%1\" does not exist").arg(path));
-    // A run may last for hours: only a lock whose process has ended is taken over.
-    m_lock.setStaleLockTime(0);
-    if (!m_lock.tryLock(0)) {
-        qint64 pid = 0;
-        QString host, application;
-        m_lock.getLockInfo(&pid, &host, &application);
-        throw EngineError(m_lock.error() == QLockFile::LockFailedError
-                              ? QStringLiteral("The change store \"%1\" is in use by another run (process %2)")
-                                    .arg(path)
-                                    .arg(pid)
-                              : QStringLiteral("Cannot lock the change store \"%1\" (is its folder writable?)").arg(path));
+
+    // flock, not a lock file that must be cleaned up: the kernel lets go of it when the process
+    // ends, killed or not, and taking it costs no write to the disk.
+    const QByteArray lockPath = QFile::encodeName(path + QStringLiteral(".lock"));
+    m_lock = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (m_lock < 0)
+        throw EngineError(QStringLiteral("Cannot lock the change store \"%1\": %2")
+                              .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    if (::flock(m_lock, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        char pid[32] = {};
+        const ssize_t n = ::pread(m_lock, pid, sizeof pid - 1, 0);
+        ::close(m_lock);
+        m_lock = -1;
+        if (error == EWOULDBLOCK)
+            throw EngineError(QStringLiteral("The change store \"%1\" is in use by another run (process %2)")
+                                  .arg(path, QString::fromLatin1(pid, n > 0 ? int(n) : 0).trimmed()));
+        throw EngineError(QStringLiteral("Cannot lock the change store \"%1\": %2")
+                              .arg(path, QString::fromLocal8Bit(std::strerror(error))));
     }
-    m_state = ChangeStore::load(path);
+    // The process's number, for the message of a run refused meanwhile; nothing depends on it.
+    const QByteArray self = QByteArray::number(qint64(::getpid())) + '\n';
+    if (::ftruncate(m_lock, 0) == 0)
+        (void)!::pwrite(m_lock, self.constData(), size_t(self.size()), 0);
+    try {
+        m_state = ChangeStore::load(path);
+    } catch (...) {
+        ::close(m_lock);
+        throw;
+    }
 }
 
-ChangesRun::~ChangesRun() = default;
+ChangesRun::~ChangesRun()
+{
+    if (m_lock >= 0)
+        ::close(m_lock);
+}
 
 void ChangesRun::begin(Engine &engine, RunBoxes &boxes)
 {

@@ -3,7 +3,6 @@
 #include "ChangeRecorder.h"
 #include "ChangeStore.h"
 
-#include <QLockFile>
 #include <QString>
 #include <memory>
 
@@ -11,7 +10,8 @@ class Engine;
 struct RunBoxes;
 struct RunOptions;
 
-// --changes STORE over one headless run: the store is locked and read before the browser starts,
+// --changes STORE over one headless run: the store is locked (STORE.lock, an advisory lock that
+// ends with the process, however it ends) and read before the browser starts,
 // every page the run reads is recorded, and a complete run is compared with the store, reported
 // (a summary line on stderr; changes.tsv, and with --changes-diff the diffs and changes.html, in
 // --out) and saved as its new state. A run that did not complete counts as no run.
@@ -29,7 +29,7 @@ public:
 
 private:
     const RunOptions &m_options;
-    QLockFile m_lock;
+    int m_lock = -1;  // STORE.lock, locked while the run lasts
     ChangeState m_state;
     std::unique_ptr<ChangeRecorder> m_recorder;
 };

@@ -3,6 +3,7 @@
 
 #include "EngineError.h"
 #include "HttpBrowser.h"
+#include "PageText.h"
 #include "QtPrinters.h"
 #include "TestSite.h"
 
@@ -151,6 +152,17 @@ TEST_F(HttpBrowserTest, PagesThatCannotBeReadCompleteWithoutADocumentAndSayWhy)
         EXPECT_EQ(errorOf([this] { browser().clickFormControl("go"); }), QString());
         EXPECT_EQ(browser().ReadyState(), Browser::kReadyStateComplete);
     }
+}
+
+TEST_F(HttpBrowserTest, PageTextIsWhatAReaderSeesAndNoneWithoutADocument)
+{
+    EXPECT_EQ(browser().pageText(), std::nullopt);  // nothing loaded yet
+    visit(url("/reader.html"));
+    EXPECT_EQ(PageText::normalised(browser().pageText().value_or("<none>")).split(u'\n'),
+              (QStringList{"Reader view", "First paragraph & more", "one", "two", "inline"}));
+    EXPECT_EQ(browser().links(), QStringList());  // the same parse serves the links
+    visit(url("/plain.txt"));
+    EXPECT_EQ(browser().pageText(), std::nullopt);
 }
 
 TEST_F(HttpBrowserTest, ErrorStatusWithAPageIsAnOrdinaryDocument)
