@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 namespace ChangeReportFiles {
@@ -109,17 +110,21 @@ void write(const QString &folder, const ChangeReport &report, bool withDiffs)
     QDir dir(folder);
     if (!dir.mkpath(QStringLiteral(".")))
         throw EngineError(QStringLiteral("Cannot create the folder \"%1\"").arg(folder));
+    // Only this report's diffs: a page that changed last time may not have now, and a report
+    // without diffs leaves none of an earlier one to be taken for its own.
+    QDir diffs(dir.filePath(QStringLiteral("diffs")));
+    for (const QString &old : diffs.entryList({QStringLiteral("*.diff")}, QDir::Files))
+        diffs.remove(old);
+    const QString page = dir.filePath(QStringLiteral("changes.html"));
     if (withDiffs) {
-        QDir diffs(dir.filePath(QStringLiteral("diffs")));
         if (!diffs.mkpath(QStringLiteral(".")))
             throw EngineError(QStringLiteral("Cannot create the folder \"%1\"").arg(diffs.path()));
-        // Only the diffs of this report: a page that changed last time may not have now.
-        for (const QString &old : diffs.entryList({QStringLiteral("*.diff")}, QDir::Files))
-            diffs.remove(old);
         for (const ChangeEntry &e : report.entries)
             if (!e.diff.isEmpty())
                 TextFile::writeAtomically(dir.filePath(diffFileName(e.address)), e.diff.toUtf8());
-        TextFile::writeAtomically(dir.filePath(QStringLiteral("changes.html")), html(report).toUtf8());
+        TextFile::writeAtomically(page, html(report).toUtf8());
+    } else {
+        QFile::remove(page);
     }
     TextFile::writeAtomically(dir.filePath(QStringLiteral("changes.tsv")), tsv(report, withDiffs).toUtf8());
 }

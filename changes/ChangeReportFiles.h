@@ -8,7 +8,7 @@
 //   changes.tsv   kind, address, when, detail: one line per change under a header line
 //   diffs/*.diff  the unified diff of each changed page's text (withDiffs)
 //   changes.html  the whole report on one page, diffs included (withDiffs)
-// Each file is replaced whole; the diffs of an earlier report are removed.
+// Each file is replaced whole; the diffs and the page of an earlier report are removed.
 namespace ChangeReportFiles {
 
 // Throws EngineError naming the file that could not be written.

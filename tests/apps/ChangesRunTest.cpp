@@ -293,8 +293,7 @@ TEST_F(ChangesRunTest, AStoreThatCannotBeUsedEndsTheRunBeforeAnyPage)
 // The goals: a whole site edited as SiteEdits does, crawled before and after.
 class WholeSiteChanges : public ChangesRunTest {
 protected:
-    // Crawls the folder's site three times: first, unchanged, edited. Returns the pages of the
-    // first run.
+    // Crawls the folder's site three times: first, unchanged, edited.
     void check(const QString &folder, const QStringList &engine, int expectedPages = -1)
     {
         SiteFolder site(folder);
@@ -304,8 +303,9 @@ protected:
         const QString first = summary(o);
         ASSERT_TRUE(first.startsWith("first run: ")) << o.err.toStdString();
         const int pages = first.section(u' ', 2, 2).toInt();
-        if (expectedPages >= 0)
+        if (expectedPages >= 0) {
             EXPECT_EQ(pages, expectedPages) << first.toStdString();
+        }
         // Compact: under 200 bytes a page without the texts.
         EXPECT_LT(QFileInfo(store()).size(), 200 * qint64(pages));
         std::printf("store: %lld bytes for %d pages (%.1f bytes a page)\n", QFileInfo(store()).size(), pages,

@@ -44,7 +44,6 @@ TEST(ChangeReportFiles, TheTableListsEachChangeWithWhereItsDiffIs)
                                         "gone\thttp://h/gone.html\t1970-01-01T00:33:20Z\tnot reached; last read 1970-01-01T00:16:40Z\n");
     EXPECT_EQ(fileText(dir.filePath("changes.tsv")), header + rows.arg(QString()));
     EXPECT_FALSE(QFile::exists(dir.filePath("changes.html")));
-    EXPECT_FALSE(QFile::exists(dir.filePath("diffs")));
 
     // With diffs: the file of each diff, in the table too; an earlier report's diffs go.
     QDir(dir.path()).mkpath("diffs");
@@ -56,6 +55,12 @@ TEST(ChangeReportFiles, TheTableListsEachChangeWithWhereItsDiffIs)
     EXPECT_EQ(fileText(dir.filePath("changes.tsv")), header + rows.arg(diffFile));
     EXPECT_EQ(fileText(dir.filePath(diffFile)), r.entries[1].diff);
     EXPECT_EQ(QDir(dir.filePath("diffs")).entryList(QDir::Files), QStringList{diffFile.mid(6)});
+    EXPECT_TRUE(QFile::exists(dir.filePath("changes.html")));
+
+    // Without diffs again: nothing of the last report is left to be taken for this one's.
+    ChangeReportFiles::write(dir.path(), r, false);
+    EXPECT_TRUE(QDir(dir.filePath("diffs")).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath("changes.html")));
 }
 
 TEST(ChangeReportFiles, DiffFilesAreNamedReadablyAndApart)
