@@ -41,6 +41,10 @@ public:
     virtual void clickFormControl(const QString &name) = 0;
     // The serialised document as decoded text; nullopt when the document cannot deliver it.
     virtual std::optional<QString> pageSource() = 0;
+    // What the page says: the text of its body as a reader sees it (no script, style or hidden
+    // parts), block boundaries as line breaks; nullopt when the page has no readable document or
+    // the browser cannot tell. Reading it changes nothing on the page or in any box.
+    virtual std::optional<QString> pageText() { return std::nullopt; }
 
     virtual void GoHome() = 0;
     virtual void GoBack() = 0;

@@ -2,6 +2,7 @@
 
 #include "AddressBox.h"
 #include "BrowserChoice.h"
+#include "ChangesRun.h"
 #include "Engine.h"
 #include "EngineError.h"
 #include "Progress.h"
@@ -18,6 +19,9 @@
 #include <unistd.h>
 
 namespace {
+
+constexpr int kBadUsage = 2;
+constexpr int kChanged = 3;
 
 void printError(const QString &message)
 {
@@ -80,6 +84,17 @@ int runHeadless(const RunOptions &options, RunBoxes &boxes)
 {
     QElapsedTimer clock;
     clock.start();
+
+    // Before the browser starts: a store that cannot be used costs nothing.
+    std::unique_ptr<ChangesRun> changes;
+    if (!options.changesStore.isEmpty()) {
+        try {
+            changes = std::make_unique<ChangesRun>(options);
+        } catch (const EngineError &e) {
+            printError(e.message());
+            return kBadUsage;
+        }
+    }
 
     const std::unique_ptr<Browser> chosenBrowser = makeBrowser(options);
     Browser &browser = *chosenBrowser;
@@ -160,6 +175,8 @@ int runHeadless(const RunOptions &options, RunBoxes &boxes)
     waitForHomePage(browser, engine);
     const qint64 startupNs = clock.nsecsElapsed();
     const BrowserTimings timingsAtStart = timingsOf(browser);
+    if (changes)
+        changes->begin(engine, boxes);
 
     int status = 0;
     try {
@@ -184,6 +201,16 @@ int runHeadless(const RunOptions &options, RunBoxes &boxes)
 
     if (!writeBoxes())
         status = 1;
+    if (changes) {
+        try {
+            const bool complete = status == 0 && !stopAsked && !engine.StopRequested;
+            if (changes->finish(complete) && options.changesExit && status == 0)
+                status = kChanged;
+        } catch (const EngineError &e) {
+            printError(e.message());
+            status = 1;
+        }
+    }
     if (qEnvironmentVariableIsSet("GLEANOR_TIMING"))
         printTimings(timingsAtStart, timingsOf(browser), startupNs, runNs, pages);
     return status;

@@ -1,5 +1,7 @@
 #include "RunOptions.h"
 
+#include "PageChecksum.h"
+
 #include <QCommandLineParser>
 #include <algorithm>
 #include <cmath>
@@ -67,6 +69,20 @@ void addOptions(QCommandLineParser &parser)
         {QStringLiteral("user-agent"),
          QStringLiteral("The User-Agent sent (default: the engine's usual text with Gleanor and its version)."),
          QStringLiteral("TEXT")},
+        {QStringLiteral("changes"),
+         QStringLiteral("Remember every page the run reads in STORE (a file, made by the first run) and report "
+                        "the pages that are new, changed or gone since the last complete run: a line on standard "
+                        "error, and changes.tsv in the --out folder."),
+         QStringLiteral("STORE")},
+        {QStringLiteral("changes-exit"),
+         QStringLiteral("With --changes: exit status 3 when the report lists a change.")},
+        {QStringLiteral("changes-diff"),
+         QStringLiteral("With --changes and --out: keep each page's text, and add to the report a diff of every "
+                        "changed page (diffs/) and the whole report as one HTML page (changes.html).")},
+        {QStringLiteral("changes-ignore"),
+         QStringLiteral("With --changes: parts of a page's text that never count as a change (dates, "
+                        "counters); may be given more than once."),
+         QStringLiteral("REGEX")},
     });
     // Not addHelpOption(): its --help-all would promise Qt's own options, which this command
     // line does not take.
@@ -83,6 +99,38 @@ std::optional<int> secondsToMs(const QString &text)
         return std::nullopt;
     const int ms = int(std::lround(seconds * 1000));
     return seconds > 0 && ms == 0 ? 1 : ms;
+}
+
+// --changes and the options that go with it; false with the message in parsed.error.
+bool parseChangesOptions(const QCommandLineParser &parser, ParsedOptions &parsed)
+{
+    RunOptions &o = parsed.options;
+    o.changesStore = parser.value(QStringLiteral("changes"));
+    o.changesExit = parser.isSet(QStringLiteral("changes-exit"));
+    o.changesDiff = parser.isSet(QStringLiteral("changes-diff"));
+    o.changesIgnore = parser.values(QStringLiteral("changes-ignore"));
+    if (parser.isSet(QStringLiteral("changes")) && o.changesStore.isEmpty()) {
+        parsed.error = QStringLiteral("--changes wants the file of its store");
+        return false;
+    }
+    for (const char *name : {"changes-exit", "changes-diff", "changes-ignore"}) {
+        if (parser.isSet(QLatin1String(name)) && o.changesStore.isEmpty()) {
+            parsed.error = QStringLiteral("--%1 goes with --changes STORE: give --changes too").arg(QLatin1String(name));
+            return false;
+        }
+    }
+    if (o.changesDiff && o.outDir.isEmpty()) {
+        parsed.error = QStringLiteral("--changes-diff writes its report into the --out folder: give --out DIR too");
+        return false;
+    }
+    for (const QString &pattern : std::as_const(o.changesIgnore)) {
+        const QString error = PageChecksum::patternError(pattern);
+        if (!error.isEmpty()) {
+            parsed.error = QStringLiteral("--changes-ignore: ") + error;
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -204,5 +252,5 @@ ParsedOptions parseRunOptions(const QStringList &args)
         else
             return usageError(QStringLiteral("--engine wants chromium or http, not \"%1\"").arg(text));
     }
-    return parsed;
+    return parseChangesOptions(parser, parsed) ? parsed : usageError(parsed.error);
 }

@@ -25,6 +25,10 @@ struct RunOptions {
     int parallel = 4;          // pages in flight in follow-all blocks; 1 = one at a time
     int pageMemoryMb = 1024;   // Chromium: a renderer above it is ended; 0 = no limit
     PolitenessSettings politeness;  // --obey-robots, --delay, --per-host, --user-agent
+    QString changesStore;      // --changes STORE: every page read compared with the last run's; empty: none
+    bool changesExit = false;  // exit status 3 when the report lists a change
+    bool changesDiff = false;  // pages' texts kept, and diffs and an HTML page in the report
+    QStringList changesIgnore; // regular expressions: parts of a page's text that never count
 };
 
 struct ParsedOptions {

@@ -1,5 +1,6 @@
 #include "HtmlDocument.h"
 
+#include "HtmlText.h"
 #include "WebAddress.h"
 
 #include <gumbo.h>
@@ -177,6 +178,7 @@ void settleSelection(FormControl &select)
 struct Frame {
     const GumboNode *node;
     unsigned next = 0;
+    int textRole = 0;             // what the visible text's enter() said of it
     bool closesFieldset = false;  // leaving this node ends a disabled fieldset
     bool closesForm = false;      // leaving this node leaves the first form
     bool closesSelect = false;
@@ -185,7 +187,7 @@ struct Frame {
 
 } // namespace
 
-HtmlDocument HtmlDocument::parse(const QString &text, const QUrl &url, const QByteArray &encoding)
+HtmlDocument HtmlDocument::parse(const QString &text, const QUrl &url, const QByteArray &encoding, Text wanted)
 {
     HtmlDocument doc;
     doc.baseUrl = url;
@@ -198,6 +200,10 @@ HtmlDocument HtmlDocument::parse(const QString &text, const QUrl &url, const QBy
     options.userdata = &arena;
     options.max_errors = 0;  // the parse errors are of no use here, and cost time
     const GumboOutput *output = gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size()));
+    // The visible text is read in the same walk as the links: the tree is gone through once.
+    std::optional<HtmlText> visible;
+    if (wanted == Text::Read)
+        visible.emplace();
 
     QStringList rawLinks;
     std::optional<QString> baseHref;
@@ -227,13 +233,21 @@ HtmlDocument HtmlDocument::parse(const QString &text, const QUrl &url, const QBy
             }
             if (frame.closesOptgroup)
                 disabledOptgroup = false;
+            if (visible && stack.size() > 1)
+                visible->leave(frame.textRole);
             stack.pop_back();
             continue;
         }
         const GumboNode *child = static_cast<const GumboNode *>(children->data[frame.next++]);
-        if (child->type != GUMBO_NODE_ELEMENT)
-            continue;  // text, comments, and template elements with their contents
+        if (child->type != GUMBO_NODE_ELEMENT) {
+            if (visible && (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE
+                            || child->type == GUMBO_NODE_CDATA))
+                visible->text(child);
+            continue;  // comments, and template elements with their contents
+        }
         Frame entered{child};
+        if (visible)
+            entered.textRole = visible->enter(child);
         if (child->v.element.tag_namespace == GUMBO_NAMESPACE_HTML) {
             switch (child->v.element.tag) {
             case GUMBO_TAG_A:
@@ -291,6 +305,8 @@ HtmlDocument HtmlDocument::parse(const QString &text, const QUrl &url, const QBy
         stack.push_back(entered);
     }
 
+    if (visible)
+        doc.visibleText = visible->take();
     if (baseHref) {
         const QUrl base = WebAddress::resolve(url, *baseHref);
         if (base.isValid())

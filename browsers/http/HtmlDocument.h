@@ -11,13 +11,17 @@
 // What the commands read of an HTML document, taken from one HTML5 parse (gumbo): the links as
 // document.links lists them (<a href> and <area href> in document order, template contents
 // left out, resolved against the first <base href> and the document's address) and the first
-// form with its controls. The parse tree itself is not kept.
+// form with its controls, and on request what a reader sees of it (HtmlText). The parse tree
+// itself is not kept.
 struct HtmlDocument {
     QUrl baseUrl;
     QStringList links;
     std::optional<HtmlForm> firstForm;
+    std::optional<QString> visibleText;  // only when asked for
 
+    enum class Text { Skip, Read };
     // text: the decoded document; url: its address after redirects; encoding: the one it was
     // decoded with (a form submits in it).
-    static HtmlDocument parse(const QString &text, const QUrl &url, const QByteArray &encoding);
+    static HtmlDocument parse(const QString &text, const QUrl &url, const QByteArray &encoding,
+                              Text wanted = Text::Skip);
 };

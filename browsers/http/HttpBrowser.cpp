@@ -229,6 +229,15 @@ std::optional<QString> HttpBrowser::pageSource()
     });
 }
 
+std::optional<QString> HttpBrowser::pageText()
+{
+    return timedDocumentCall([this]() -> std::optional<QString> {
+        if (!m_loadedAny || !m_pageReadable)
+            return std::nullopt;
+        return m_page.visibleText();
+    });
+}
+
 void HttpBrowser::GoHome()
 {
     Navigate(m_settings.homePage);

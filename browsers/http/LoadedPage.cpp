@@ -19,3 +19,16 @@ HtmlDocument &LoadedPage::document()
     }
     return *m_document;
 }
+
+const QString &LoadedPage::visibleText()
+{
+    if (!m_document) {
+        const QString &decoded = text();
+        m_document = HtmlDocument::parse(decoded, m_fetched.url, m_decoded->encoding, HtmlDocument::Text::Read);
+    } else if (!m_document->visibleText) {
+        // Parsed for the links already: the text costs a parse of its own.
+        m_document->visibleText =
+            HtmlDocument::parse(text(), m_fetched.url, m_decoded->encoding, HtmlDocument::Text::Read).visibleText;
+    }
+    return *m_document->visibleText;
+}

@@ -19,6 +19,7 @@ public:
 
     const QString &text();        // the decoded answer; empty without a document
     HtmlDocument &document();     // parsed on first use
+    const QString &visibleText(); // what a reader sees; read with the parse when that is still to come
 
 private:
     FetchedPage m_fetched;

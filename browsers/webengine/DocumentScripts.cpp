@@ -62,6 +62,11 @@ QString source()
         "    return {value: text};"));
 }
 
+QString visibleText()
+{
+    return guarded(QStringLiteral("    return {value: document.body ? String(document.body.innerText) : ''};"));
+}
+
 QString setControlValue(const QString &name, const QString &value)
 {
     // Several controls of one name (radio buttons) come as a list whose value selects one.

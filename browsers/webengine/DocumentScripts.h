@@ -13,6 +13,8 @@ namespace DocumentScripts {
 QString links();
 // The doctype and the root element, serialised: the page source as the browser holds it.
 QString source();
+// document.body.innerText: what a reader sees of the page ('' without a body).
+QString visibleText();
 // forms.item(0).elements.item(name).value = value
 QString setControlValue(const QString &name, const QString &value);
 // forms.item(0).elements.item(name).click()

@@ -527,6 +527,18 @@ std::optional<QString> WebEngineBrowser::pageSource()
     }
 }
 
+std::optional<QString> WebEngineBrowser::pageText()
+{
+    try {
+        const std::optional<QVariant> value = documentCall(DocumentScripts::visibleText());
+        if (!value)
+            return std::nullopt;
+        return value->toString();
+    } catch (const EngineError &) {
+        return std::nullopt;  // no document, or a page whose script broke the call
+    }
+}
+
 void WebEngineBrowser::GoHome()
 {
     Navigate(m_settings.homePage);

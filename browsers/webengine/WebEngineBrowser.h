@@ -69,6 +69,7 @@ public:
     void setFormControlValue(const QString &name, const QString &value) override;
     void clickFormControl(const QString &name) override;
     std::optional<QString> pageSource() override;
+    std::optional<QString> pageText() override;
 
     void GoHome() override;
     void GoBack() override;

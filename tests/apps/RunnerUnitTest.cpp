@@ -28,7 +28,10 @@ TEST(RunOptionsTest, EveryOptionReachesItsField)
                                                        "--no-sandbox", "--quiet", "--checkpoint", "5", "--shard", "2/5", "--engine", "http",
                                                        "--parallel", "12", "--obey-robots", "--delay", "250",
                                                        "--per-host", "3", "--user-agent", " AcmeBot/2 (x) ",
-                                                       "--page-memory", "300", "job.scrx"}));
+                                                       "--page-memory", "300",
+                                                       "--changes", "site.store", "--changes-exit",
+                                                       "--changes-diff", "--changes-ignore", "\\d+ visitors",
+                                                       "--changes-ignore", "^Updated .*$", "job.scrx"}));
     ASSERT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
     const RunOptions &o = parsed.options;
     EXPECT_EQ(o.script, "job.scrx");
@@ -52,6 +55,10 @@ TEST(RunOptionsTest, EveryOptionReachesItsField)
     EXPECT_EQ(o.politeness.delayMs, 250);
     EXPECT_EQ(o.politeness.perHost, 3);
     EXPECT_EQ(o.politeness.userAgent, "AcmeBot/2 (x)");
+    EXPECT_EQ(o.changesStore, "site.store");
+    EXPECT_TRUE(o.changesExit);
+    EXPECT_TRUE(o.changesDiff);
+    EXPECT_EQ(o.changesIgnore, (QStringList{"\\d+ visitors", "^Updated .*$"}));
 }
 
 TEST(RunOptionsTest, DefaultsWhenOnlyTheScriptIsGiven)
@@ -69,6 +76,8 @@ TEST(RunOptionsTest, DefaultsWhenOnlyTheScriptIsGiven)
     EXPECT_EQ(parsed.options.pageMemoryMb, 1024);
     EXPECT_TRUE(parsed.options.politeness == PolitenessSettings());  // a script runs as written
     EXPECT_FALSE(parsed.options.politeness.paced());
+    EXPECT_TRUE(parsed.options.changesStore.isEmpty());
+    EXPECT_FALSE(parsed.options.changesExit || parsed.options.changesDiff);
 }
 
 // Help by either name; Qt's --help-all is not offered, since Qt's own options are not taken.
@@ -115,6 +124,13 @@ TEST(RunOptionsTest, BadUsageIsReportedWithItsReason)
         {argv({"--per-host", "65", "a.scrx"}), "--per-host wants a whole number of requests"},
         {argv({"--user-agent", " ", "a.scrx"}), "--user-agent wants one line of text"},
         {argv({"--user-agent", "a\r\nX-Evil: 1", "a.scrx"}), "--user-agent wants one line of text"},
+        {argv({"--changes", "", "a.scrx"}), "--changes wants the file of its store"},
+        {argv({"--changes-exit", "a.scrx"}), "--changes-exit goes with --changes STORE: give --changes too"},
+        {argv({"--out", "d", "--changes-diff", "a.scrx"}), "--changes-diff goes with --changes STORE"},
+        {argv({"--changes-ignore", "x", "a.scrx"}), "--changes-ignore goes with --changes STORE"},
+        {argv({"--changes", "s", "--changes-diff", "a.scrx"}), "--changes-diff writes its report into the --out folder"},
+        {argv({"--changes", "s", "--changes-ignore", "ok", "--changes-ignore", "[open", "a.scrx"}),
+         "--changes-ignore: \"[open\" is no valid regular expression"},
     };
     for (const Case &c : cases) {
         const ParsedOptions parsed = parseRunOptions(c.args);

@@ -130,6 +130,17 @@ std::optional<QString> FakeBrowser::pageSource()
     return page->source;
 }
 
+std::optional<QString> FakeBrowser::pageText()
+{
+    ++textReads;
+    if (!m_hasDocument)
+        return std::nullopt;
+    const FakePage *page = current();
+    if (page && page->unreadable)
+        return std::nullopt;
+    return page ? page->text : QString();
+}
+
 void FakeBrowser::GoBack()
 {
     if (m_back.isEmpty())

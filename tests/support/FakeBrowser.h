@@ -28,6 +28,7 @@ struct FakePage {
     bool download = false;          // the address is a download: no page loads
     bool hangs = false;             // the load never finishes
     bool unreadable = false;        // loads, but cannot be read (a crashed or stuck page)
+    QString text;                   // what the page says (pageText)
 };
 
 class FakeBrowser : public Browser {
@@ -66,6 +67,8 @@ public:
     void setFormControlValue(const QString &name, const QString &value) override;
     void clickFormControl(const QString &name) override;
     std::optional<QString> pageSource() override;
+    std::optional<QString> pageText() override;
+    int textReads = 0;              // pageText calls
 
     void GoHome() override { Navigate(homePage); }
     void GoBack() override;

@@ -122,6 +122,15 @@ void TestSite::addRoutes()
     http.Get("/redirect", [](const httplib::Request &, httplib::Response &r) { r.set_redirect("/landing.html"); });
     http.Get("/landing.html", [](const httplib::Request &, httplib::Response &r) { html(r, page("landing-marker")); });
     http.Get("/after.html", [](const httplib::Request &, httplib::Response &r) { html(r, page("after-marker")); });
+    http.Get("/reader.html", [](const httplib::Request &, httplib::Response &r) {
+        r.set_content("<!DOCTYPE html><html><head><title>Not in the text</title><style>p { margin: 0 }</style>"
+                      "<script>var token = 'r1';</script></head><body>\n"
+                      "  <h1>Reader   view</h1>\n  <p>First\n    paragraph &amp; more</p>"
+                      "<div hidden>hidden text</div><noscript>without scripts</noscript>\n"
+                      "  <ul><li>one</li><li>two</li></ul><span>in</span><span>line</span>\n"
+                      "  <script>var later = 1;</script></body></html>\n",
+                      "text/html; charset=utf-8");
+    });
 
     http.Get("/form.html", [](const httplib::Request &, httplib::Response &r) {
         html(r, page("<form action=\"/search\" method=\"get\"><input type=\"text\" name=\"q\">"

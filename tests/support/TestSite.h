@@ -21,6 +21,8 @@
 //   /cp1252.html, /latin1.html   a line "Grüße aus Köln, am Rhein" in single-byte charsets (header / meta)
 //   /hang.html           never answers (until the server ends)
 //   /after.html          "after-marker"
+//   /reader.html         text a reader sees (PageText: "Reader view", "First paragraph & more", "one", "two",
+//                        "inline") among a title, styles, scripts, a hidden part and a noscript part
 //   /download.bin        an attachment, "report.pdf"
 //   /alert.html          alert, confirm and prompt; the answers go into the title
 //   /image.html          one image, /pixel.png, whose requests are counted

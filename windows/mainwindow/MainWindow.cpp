@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "Browser.h"
+#include "ChangeRecorder.h"
 #include "ComboAddressBox.h"
 #include "CounterPanel.h"
 #include "Engine.h"
@@ -56,6 +57,7 @@ MainWindow::MainWindow(Browser &browser, QWidget *browserView, QWidget *parent)
                     *m_visited, *m_deepLinks, *m_search, *m_sourceBox},
         *m_address, m_browser);
     m_address->setVisit([this](const QString &url) { guarded([&] { m_engine->VisitUrl(url); }); });
+    createChangeRecorder();
     m_status = new RunStatus(*m_engine, *m_resultBox, m_statusLabel, this);
     // A page the user opened in the browser could not be recorded (a full box).
     connect(m_engine.get(), &Engine::errorOutsideRun, this, &MainWindow::showError);
@@ -72,7 +74,8 @@ MainWindow::MainWindow(Browser &browser, QWidget *browserView, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
-    // The engine refers to the boxes and the address box: it goes first.
+    // The engine refers to the boxes and the address box: it goes first, after what watches it.
+    m_changes.reset();
     m_engine.reset();
 }
 
@@ -142,8 +145,14 @@ void MainWindow::showError(const QString &message)
 
 void MainWindow::ToolButton1Click()
 {
-    // Start stays enabled during a run: pressing it again begins a run inside the first.
-    guarded([this] { m_engine->Start(); }, [this] { m_status->runFailed(); });
+    // Start stays enabled during a run: pressing it again begins a run inside the first, which
+    // belongs to the first one's record of pages.
+    const bool outermost = m_engine->runDepth() == 0;
+    if (outermost)
+        beginChanges();
+    const bool ok = guarded([this] { m_engine->Start(); }, [this] { m_status->runFailed(); });
+    if (outermost)
+        concludeChanges(ok && !m_engine->StopRequested && !m_engine->shuttingDown());
 }
 
 void MainWindow::ToolButton2Click()

@@ -8,6 +8,8 @@
 #include <memory>
 
 class Browser;
+class ChangeRecorder;
+class ChangesDialog;
 class ComboAddressBox;
 class CounterPanel;
 class Engine;
@@ -64,6 +66,10 @@ public:
     void setUrlOpener(UrlOpener *opener);
     // The folder "Open Example Scripts" starts from instead of the program's own (tests).
     void setProgramFolder(const QString &folder) { m_programFolder = folder; }
+    // Where the runs are remembered for "Changes since last run" instead of the user's data
+    // folder (tests), and the store of the script in the script box.
+    void setChangesFolder(const QString &folder) { m_changesFolder = folder; }
+    QString changesStorePath() const;
 
     // Runs an action; an error it raises is shown with its message and the window goes on.
     // onError runs before the message is shown. Returns false after an error. The wizards
@@ -119,6 +125,13 @@ private:
     void Visiturlwithinternbrowser1Click();
     void Visiturlwithstandardbrowser1Click();
 
+    // --- changes since the last run (MainWindowChanges.cpp) ---
+    void createChangeRecorder();
+    QString changesFolder() const;
+    void beginChanges();
+    void concludeChanges(bool complete);
+    void ChangesSinceLastRun1Click();
+
     // --- menus (MainWindowMenus.cpp) ---
     void AboutTarnWebCrawler1Click();
     void VisitHomepage1Click();
@@ -167,6 +180,9 @@ private:
     std::unique_ptr<MemoryBox> m_search;     // Memo3
     ComboAddressBox *m_address = nullptr;    // ComboBox1 with Timer2
     std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<ChangeRecorder> m_changes;
+    ChangesDialog *m_changesDialog = nullptr;
+    QString m_changesFolder;  // empty: the user's data folder
     RunStatus *m_status = nullptr;
 
     std::unique_ptr<FileDialogs> m_ownDialogs;

@@ -40,6 +40,8 @@ void MainWindow::buildMainMenu()
     item(tools, "MailWizard1", QStringLiteral("Mail Wizard"), [this] { m_waitButton->click(); });
     tools->addSeparator();
     item(tools, "Crawlsettings1", QStringLiteral("Crawl settings\u2026"), [this] { emit crawlSettingsRequested(); });
+    item(tools, "ChangesSinceLastRun1", QStringLiteral("Changes since last run\u2026"),
+         &MainWindow::ChangesSinceLastRun1Click);
 
     QMenu *about = bar->addMenu(QStringLiteral("About"));
     about->setObjectName(QStringLiteral("About1"));

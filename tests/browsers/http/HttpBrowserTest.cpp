@@ -4,6 +4,7 @@
 #include "EngineError.h"
 #include "EngineFixture.h"
 #include "HttpBrowser.h"
+#include "PageText.h"
 #include "QtPrinters.h"
 #include "TestSite.h"
 
@@ -209,6 +210,17 @@ TEST_F(HttpBrowserTest, RedirectToAFileIsRecordedAtTheAddressAskedForAndNeverRea
         EXPECT_EQ(boxes.address.text(), asked);
         namesNoFile(boxes.visited.lines().join(u'\n') + boxes.history.lines().join(u'\n'));
     }
+}
+
+TEST_F(HttpBrowserTest, PageTextIsWhatAReaderSeesAndNoneWithoutADocument)
+{
+    EXPECT_EQ(browser().pageText(), std::nullopt);  // nothing loaded yet
+    visit(url("/reader.html"));
+    EXPECT_EQ(PageText::normalised(browser().pageText().value_or("<none>")).split(u'\n'),
+              (QStringList{"Reader view", "First paragraph & more", "one", "two", "inline"}));
+    EXPECT_EQ(browser().links(), QStringList());  // the same parse serves the links
+    visit(url("/plain.txt"));
+    EXPECT_EQ(browser().pageText(), std::nullopt);
 }
 
 TEST_F(HttpBrowserTest, ErrorStatusWithAPageIsAnOrdinaryDocument)

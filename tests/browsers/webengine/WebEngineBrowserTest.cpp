@@ -2,6 +2,7 @@
 // document calls rely on.
 
 #include "EngineError.h"
+#include "PageText.h"
 #include "QtPrinters.h"
 #include "ResettingServer.h"
 #include "TestSite.h"
@@ -182,6 +183,14 @@ TEST_F(WebEngineBrowserTest, FilledFormIsSubmittedByAClickOnItsButton)
     EXPECT_TRUE(browser().pageSource().value_or(QString()).contains(QStringLiteral("Results for [grüne Äpfel")));
 }
 
+TEST_F(WebEngineBrowserTest, PageTextIsWhatAReaderSeesAsTheHttpBrowserReadsIt)
+{
+    EXPECT_EQ(browser().pageText(), std::nullopt);  // nothing loaded yet
+    visit(url("/reader.html"));
+    EXPECT_EQ(PageText::normalised(browser().pageText().value_or("<none>")).split(u'\n'),
+              (QStringList{"Reader view", "First paragraph & more", "one", "two", "inline"}));
+}
+
 TEST_F(WebEngineBrowserTest, PageSourceIsTheSerialisedDocumentInItsOwnCharset)
 {
     for (const char *page : {"/cp1252.html", "/latin1.html"}) {
@@ -255,6 +264,7 @@ TEST_F(WebEngineBrowserTest, APageThatCannotBeReadHasNoDocumentAndTheNextPageLoa
         visit(c.address);
         EXPECT_EQ(browser().links(), QStringList()) << c.address.toStdString();
         EXPECT_EQ(browser().pageSource(), std::nullopt) << c.address.toStdString();
+        EXPECT_EQ(browser().pageText(), std::nullopt) << c.address.toStdString();
         EXPECT_EQ(errorOf([this] { browser().setFormControlValue("q", "x"); }), QString()) << c.address.toStdString();
         ASSERT_EQ(unreadable.size(), 1) << c.address.toStdString();
         EXPECT_EQ(unreadable.at(0).at(0).toString(), c.address);

@@ -171,7 +171,8 @@ TEST_F(WindowStructure, MenusInOrder)
                            "Import Script|ImportScript1", "-", "Exit|Exit1"}));
     EXPECT_EQ(itemsOf("Tools1"), (QStringList{"Article and text tools|Articleandtexttools1",
                                               "Keyword tool|Keywordtool1", "Mail Wizard|MailWizard1", "-",
-                                              "Crawl settings\u2026|Crawlsettings1"}));
+                                              "Crawl settings\u2026|Crawlsettings1",
+                                              "Changes since last run\u2026|ChangesSinceLastRun1"}));
     EXPECT_EQ(itemsOf("About1"), (QStringList{"About Tarn Web Crawler|AboutTarnWebCrawler1", "Credits|Credits1",
                                               "Visit Homepage|VisitHomepage1", "-", "Morvane|Morvane1"}));
     EXPECT_EQ(itemsOf("PopupMenu2"), (QStringList{"Visit url with intern browser|Visiturlwithinternbrowser1",

@@ -46,6 +46,7 @@ protected:
         window->setFileDialogs(&dialogs);
         window->setMessagePresenter(&messages);
         window->setUrlOpener(&opener);
+        window->setChangesFolder(dir.filePath(QStringLiteral("changes")));
         // The window sends the browser home at construction; let that load finish.
         ASSERT_TRUE(QTest::qWaitFor([&] { return browser.LocationURL() == browser.homePage; }, 10000));
         ASSERT_TRUE(dir.isValid());

@@ -40,6 +40,7 @@ protected:
         view = makeBrowserView(*browser);
         window = std::make_unique<MainWindow>(*browser, view);
         window->setMessagePresenter(&messages);
+        window->setChangesFolder(changesDir.path());  // not the user's data folder
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         // The home page (about:blank) has loaded when the browser says so.
@@ -61,6 +62,7 @@ protected:
     std::unique_ptr<WebEngineBrowser> browser;
     QWebEngineView *view = nullptr;  // owned by the window
     RecordingMessages messages;
+    QTemporaryDir changesDir;
     std::unique_ptr<MainWindow> window;
 };
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ChangeRecorder.h"
+#include "ChangeStore.h"
+
+#include <QString>
+#include <memory>
+
+class Engine;
+struct RunBoxes;
+struct RunOptions;
+
+// --changes STORE over one headless run: the store is locked (STORE.lock, an advisory lock that
+// ends with the process, however it ends) and read before the browser starts,
+// every page the run reads is recorded, and a complete run is compared with the store, reported
+// (a summary line on stderr; changes.tsv, and with --changes-diff the diffs and changes.html, in
+// --out) and saved as its new state. A run that did not complete counts as no run.
+class ChangesRun {
+public:
+    // Throws EngineError with the message for the user when the store cannot be used.
+    explicit ChangesRun(const RunOptions &options);
+    ~ChangesRun();
+
+    // Records from now on the run of the engine, whose start pages the boxes hold now.
+    void begin(Engine &engine, RunBoxes &boxes);
+    // The run is over; complete: it ended neither by a stop nor by an error. Returns true when the
+    // report lists a change. Throws EngineError when the store or the report cannot be written.
+    bool finish(bool complete);
+
+private:
+    const RunOptions &m_options;
+    int m_lock = -1;  // STORE.lock, locked while the run lasts
+    ChangeState m_state;
+    std::unique_ptr<ChangeRecorder> m_recorder;
+};

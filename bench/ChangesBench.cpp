@@ -1,0 +1,174 @@
+// The site change watch (gleanor-run --changes), every figure measured in one run on one machine:
+//  1. cost: the same crawl of an unchanged site with and without --changes, alternated, the
+//     median wall and CPU time of each, and the store's bytes a page (with and without
+//     --changes-diff);
+//  2. accuracy: after SiteEdits (5 pages' text edited, 2 pages added, 1 removed with its links,
+//     10 pages changed only in script tokens, attribute order and white space), whether the
+//     report lists exactly those changes, and whether an unchanged re-run lists nothing.
+// On a generated site and on a copy of Debian's sphinx-doc documentation, with each engine.
+// Usage: changes_bench [PAGES] [ROUNDS] [ENGINES]   (default 300 pages, 5 rounds, "http,chromium")
+
+#include "CrawlRun.h"
+#include "SiteEdits.h"
+#include "SiteFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+const QString kSphinx = QStringLiteral("/usr/share/doc/sphinx-doc/html");
+
+double median(QList<double> values)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+class Bench {
+public:
+    Bench(const QString &work, const QString &engine) : m_work(work), m_engine(engine) { QDir().mkpath(work); }
+
+    // One run of the site's crawl script; store empty: without --changes.
+    Measured run(const SiteFolder &site, const QString &store, const QStringList &more = {}) const
+    {
+        const QString script = QDir(m_work).filePath(QStringLiteral("crawl.scrx"));
+        QFile file(script);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(SiteEdits::crawlScript(site.url(QString())).join(u'\n').toUtf8() + '\n');
+        file.close();
+        QStringList args = {"--engine", m_engine, "--quiet", "--out", out()};
+        if (!store.isEmpty())
+            args += QStringList{"--changes", store};
+        return timeProcess(QStringLiteral(GLEANOR_RUN), args + more + QStringList{script}, runnerEnvironment());
+    }
+    QString out() const { return QDir(m_work).filePath(QStringLiteral("out")); }
+    QString store(const QString &name) const { return QDir(m_work).filePath(name); }
+    QStringList reported() const { return SiteEdits::reportedRows(QDir(out()).filePath(QStringLiteral("changes.tsv"))); }
+
+private:
+    QString m_work, m_engine;
+};
+
+// The pages a first run remembered, from its summary line.
+int remembered(const Measured &m)
+{
+    const qsizetype at = m.detail.indexOf(QLatin1String("first run: "));
+    return at < 0 ? 0 : m.detail.mid(at + 11).section(u' ', 0, 0).toInt();
+}
+
+void measure(const QString &name, const QString &folder, const QString &engine, int rounds, const QString &work)
+{
+    std::printf("\n%s, --engine %s\n", qPrintable(name), qPrintable(engine));
+    std::fflush(stdout);
+    Bench bench(work, engine);
+    {
+        SiteFolder site(folder);
+        const QString store = bench.store(QStringLiteral("cost.store"));
+        QFile::remove(store);
+        const Measured first = bench.run(site, store);
+        const int pages = remembered(first);
+        if (!first.ok || pages == 0) {
+            std::printf("  the first run failed: %s\n", qPrintable(first.detail));
+            return;
+        }
+        const qint64 bytes = QFileInfo(store).size();
+        const QString diffStore = bench.store(QStringLiteral("diff.store"));
+        QFile::remove(diffStore);
+        bench.run(site, diffStore, {"--changes-diff"});
+        const qint64 diffBytes = QFileInfo(diffStore).size();
+
+        QList<double> plainWall, plainCpu, watchedWall, watchedCpu;
+        for (int round = 0; round < rounds; ++round) {
+            // Alternated, and the order swapped every round: the machine is shared.
+            for (int k = 0; k < 2; ++k) {
+                const bool watched = (round + k) % 2 == 1;
+                const Measured m = bench.run(site, watched ? store : QString());
+                if (!m.ok) {
+                    std::printf("  a run failed: %s\n", qPrintable(m.detail));
+                    return;
+                }
+                (watched ? watchedWall : plainWall).append(m.seconds);
+                (watched ? watchedCpu : plainCpu).append(m.cpuSeconds);
+            }
+        }
+        // The CPU time of the run's processes is what --changes adds to; the wall time also
+        // holds whatever else the shared machine was doing.
+        auto line = [](const char *what, double pw, double ww, double pc, double wc) {
+            std::printf("  %-7s without --changes %7.3f s wall %7.3f s CPU; with %7.3f s wall %7.3f s CPU "
+                        "(%+.1f%% wall, %+.1f%% CPU)\n",
+                        what, pw, pc, ww, wc, (ww / pw - 1) * 100, (wc / pc - 1) * 100);
+        };
+        std::printf("  %d pages, %d runs each:\n", pages, rounds);
+        line("median:", median(plainWall), median(watchedWall), median(plainCpu), median(watchedCpu));
+        line("best:", *std::min_element(plainWall.begin(), plainWall.end()),
+             *std::min_element(watchedWall.begin(), watchedWall.end()),
+             *std::min_element(plainCpu.begin(), plainCpu.end()), *std::min_element(watchedCpu.begin(), watchedCpu.end()));
+        std::printf("  store: %lld bytes, %.1f a page; with --changes-diff %lld bytes, %.1f a page\n", bytes,
+                    double(bytes) / pages, diffBytes, double(diffBytes) / pages);
+    }
+
+    // Accuracy, on a copy of its own: the edits change the folder.
+    const QString copy = QDir(work).filePath(QStringLiteral("edited"));
+    QDir(copy).removeRecursively();
+    SiteFolder::copy(folder, copy);
+    SiteFolder site(copy);
+    const QString store = bench.store(QStringLiteral("accuracy.store"));
+    QFile::remove(store);
+    bench.run(site, store);
+    bench.run(site, store);
+    const QStringList unchanged = bench.reported();
+    const SiteEdits::Made made = SiteEdits::apply(copy, QStringLiteral("bench"));
+    bench.run(site, store);
+    const QStringList expected = SiteEdits::expectedRows(made, site.url(QString()));
+    const QStringList got = bench.reported();
+    std::printf("  unchanged re-run: %s\n", unchanged.isEmpty() ? "nothing reported" : qPrintable(unchanged.join(", ")));
+    std::printf("  after the edits (%lld changed, %lld new, %lld gone, %lld rewritten unseen): %s\n",
+                made.changed.size(), made.added.size(), made.removed.size(), made.untouchedButRewritten.size(),
+                got == expected ? "exactly those reported" : "DIFFERENT");
+    if (got != expected) {
+        for (const QString &row : got)
+            if (!expected.contains(row))
+                std::printf("    reported, not made: %s\n", qPrintable(row));
+        for (const QString &row : expected)
+            if (!got.contains(row))
+                std::printf("    made, not reported: %s\n", qPrintable(row));
+    }
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int pages = argc > 1 ? std::max(20, std::atoi(argv[1])) : 300;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const QStringList engines = QString::fromLocal8Bit(argc > 3 ? argv[3] : "http,chromium").split(u',');
+    QTemporaryDir work;
+    if (!work.isValid())
+        return 1;
+
+    const QString generated = work.filePath(QStringLiteral("generated"));
+    SiteFolder::generate(generated, pages);
+    const QString sphinx = work.filePath(QStringLiteral("sphinx"));
+    const bool haveSphinx = QFileInfo(kSphinx + QStringLiteral("/index.html")).exists() && SiteFolder::copy(kSphinx, sphinx);
+    if (!haveSphinx)
+        std::printf("(no copy of %s: Debian's sphinx-doc is not installed; its site is left out)\n", qPrintable(kSphinx));
+
+    for (const QString &engine : engines) {
+        measure(QStringLiteral("generated site of %1 pages").arg(pages), generated, engine, rounds,
+                work.filePath(QStringLiteral("g-") + engine));
+        if (haveSphinx)
+            measure(QStringLiteral("Sphinx documentation (sphinx-doc)"), sphinx, engine, rounds,
+                    work.filePath(QStringLiteral("s-") + engine));
+    }
+    return 0;
+}

@@ -1,0 +1,6 @@
+# The site change watch: what --changes costs a crawl, the store's size, and whether the report
+# lists exactly the edits made to a generated site and to a copy of a real documentation site.
+add_executable(changes_bench ${CMAKE_CURRENT_LIST_DIR}/ChangesBench.cpp)
+target_link_libraries(changes_bench PRIVATE gleanor_crawl_support)
+target_compile_definitions(changes_bench PRIVATE GLEANOR_RUN="$<TARGET_FILE:gleanor-run>")
+add_dependencies(changes_bench gleanor-run)

@@ -1,0 +1,74 @@
+#include "ChangeRecorder.h"
+
+#include "Engine.h"
+#include "EngineError.h"
+#include "PageText.h"
+#include "TextBlob.h"
+
+#include <QDateTime>
+
+ChangeRecorder::ChangeRecorder(Engine &engine, const Settings &settings, QObject *parent)
+    : QObject(parent), m_engine(engine), m_settings(settings), m_checksum(settings.ignorePatterns)
+{
+    connect(&engine, &Engine::pageVisited, this, &ChangeRecorder::pageVisited);
+    connect(&engine.browser(), &Browser::pageUnreadable, this, &ChangeRecorder::pageUnreadable);
+}
+
+void ChangeRecorder::begin(const QString &startKey)
+{
+    m_record = RunRecord();
+    m_record.startKey = startKey;
+    m_record.started = QDateTime::currentSecsSinceEpoch();
+    m_textBytes = 0;
+    m_textsNotKept = 0;
+    m_recording = true;
+}
+
+RunRecord ChangeRecorder::end()
+{
+    m_recording = false;
+    return std::exchange(m_record, RunRecord());
+}
+
+void ChangeRecorder::pageVisited()
+{
+    if (!m_recording)
+        return;
+    Browser &browser = m_engine.browser();
+    const QString address = RunRecord::addressOf(browser.LocationURL());
+    if (address.isEmpty() || m_record.hasRead(address))
+        return;
+    std::optional<QString> raw;
+    try {
+        raw = browser.pageText();
+    } catch (const EngineError &) {
+        // A page that cannot tell its text is a page that cannot be read; the run goes on.
+    }
+    if (!raw) {
+        m_record.addUnreadable(address, QStringLiteral("the page has no readable text"));
+        return;
+    }
+    const QString text = PageText::normalised(*raw);
+    RunRecord::Page page;
+    page.checksum = m_checksum.of(text);
+    page.readAt = QDateTime::currentSecsSinceEpoch();
+    if (m_settings.keepTexts) {
+        QByteArray blob = TextBlob::pack(text);
+        if (m_settings.textBudget > 0 && m_textBytes + blob.size() > m_settings.textBudget) {
+            ++m_textsNotKept;
+        } else {
+            m_textBytes += blob.size();
+            page.text = std::move(blob);
+        }
+    }
+    m_record.addRead(address, page);
+}
+
+void ChangeRecorder::pageUnreadable(const QString &url, const QString &reason)
+{
+    if (!m_recording)
+        return;
+    const QString address = RunRecord::addressOf(url);
+    if (!address.isEmpty())
+        m_record.addUnreadable(address, reason);
+}

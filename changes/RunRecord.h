@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+// What one run read: each page by its address (without fragment) with the checksum of its text
+// and, when kept, that text; and the pages it could not read, with the reason.
+class RunRecord {
+public:
+    struct Page {
+        quint64 checksum = 0;
+        qint64 readAt = 0;  // seconds since the epoch
+        QByteArray text;    // the normalised text, compressed (TextBlob); empty when not kept
+    };
+
+    // The address a page is remembered by: the URL without its fragment; empty for addresses
+    // that are no page of a site (about:, data:, javascript: ...).
+    static QString addressOf(const QString &url);
+
+    // The run's start pages (StartPages::key) and when it began.
+    QString startKey;
+    qint64 started = 0;
+
+    bool hasRead(const QString &address) const { return m_read.contains(address); }
+    // The first reading of a page counts; a page read is no longer unreadable.
+    void addRead(const QString &address, const Page &page);
+    // Ignored for a page already read; the first reason counts.
+    void addUnreadable(const QString &address, const QString &reason);
+
+    const QHash<QString, Page> &read() const { return m_read; }
+    const QHash<QString, QString> &unreadable() const { return m_unreadable; }
+
+private:
+    QHash<QString, Page> m_read;
+    QHash<QString, QString> m_unreadable;
+};
