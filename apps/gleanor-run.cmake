@@ -11,7 +11,8 @@ add_library(gleanor_runner STATIC
   ${CMAKE_CURRENT_LIST_DIR}/runner/RobotsReport.h ${CMAKE_CURRENT_LIST_DIR}/runner/RobotsReport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/runner/ChangesRun.h ${CMAKE_CURRENT_LIST_DIR}/runner/ChangesRun.cpp)
 target_include_directories(gleanor_runner PUBLIC ${CMAKE_CURRENT_LIST_DIR}/runner)
-target_link_libraries(gleanor_runner PUBLIC gleanor_webengine gleanor_http gleanor_engine gleanor_changes Qt6::Gui)
+target_link_libraries(gleanor_runner PUBLIC gleanor_webengine gleanor_http gleanor_engine gleanor_changes gleanor_jobs
+  Qt6::Gui)
 
 add_executable(gleanor-run ${CMAKE_CURRENT_LIST_DIR}/gleanor-run.cpp)
 target_link_libraries(gleanor-run PRIVATE gleanor_runner)

@@ -1,6 +1,9 @@
 #include "Engine.h"
 
+#include "EngineError.h"
 #include "TextFold.h"
+
+#include <iterator>
 
 namespace {
 
@@ -61,10 +64,26 @@ const Keyword kKeywords[] = {
 
 void Engine::CommandsMaker(int LineFrom, int LineTo)
 {
+    // A resumed run goes on at the keyword of the line it was saved at.
+    int firstKeyword = 0;
+    if (m_resuming && m_resumeNext < m_resume.frames.size()) {
+        const RunFrame &saved = m_resume.frames[m_resumeNext];
+        if (saved.kind != RunFrame::Line || saved.line < LineFrom || saved.line > LineTo || saved.keyword < 0
+            || saved.keyword >= int(std::size(kKeywords)))
+            throw EngineError(QStringLiteral("the run's position does not fit the script (line %1)").arg(LineFrom + 1));
+        LineFrom = saved.line;
+        firstKeyword = saved.keyword;
+        ++m_resumeNext;
+    }
+    FrameScope scope(*this, RunFrame::Line, LineFrom);
+    RunFrame &frame = scope.frame;
     for (int line = LineFrom; line <= LineTo; ++line) {
+        frame.line = line;
         QString text, folded;
         bool haveFolded = false;
-        for (const Keyword &k : kKeywords) {
+        for (int keyword = line == LineFrom ? firstKeyword : 0; keyword < int(std::size(kKeywords)); ++keyword) {
+            const Keyword &k = kKeywords[keyword];
+            frame.keyword = keyword;
             // Read afresh for every test: a handler may have rewritten the line. Fold again
             // only when it did.
             const QString current = m_boxes.script.line(line);

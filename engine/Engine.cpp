@@ -1,5 +1,6 @@
 #include "Engine.h"
 
+#include "EngineError.h"
 #include "LineOps.h"
 
 Engine::Engine(const EngineBoxes &boxes, AddressBox &address, Browser &browser, QObject *parent)
@@ -14,11 +15,49 @@ void Engine::Start()
     StopRequested = false;
     m_boxes.visited.clear();
     ++m_bufferResets;
+    runLines(0);
+}
+
+void Engine::Resume(const RunPosition &position)
+{
+    if (position.frames.empty() || position.frames.front().kind != RunFrame::Line)
+        throw EngineError(QStringLiteral("the run's position names no script line"));
+    StopRequested = false;
+    m_bufferResets = position.bufferResets;
+    m_resume = position;
+    m_resumeNext = 0;
+    m_resuming = true;
+    try {
+        runLines(position.frames.front().line);
+    } catch (...) {
+        m_resuming = false;
+        throw;
+    }
+    m_resuming = false;
+}
+
+void Engine::setVisitCheckpoint(std::function<void(const QByteArray &position)> checkpoint)
+{
+    m_checkpoint = std::move(checkpoint);
+}
+
+const RunFrame *Engine::resumedFrame(RunFrame::Kind kind, int line)
+{
+    if (!m_resuming || m_resumeNext >= m_resume.frames.size())
+        return nullptr;
+    const RunFrame &saved = m_resume.frames[m_resumeNext++];
+    if (saved.kind != kind || saved.line != line)
+        throw EngineError(QStringLiteral("the run's position does not fit the script (line %1)").arg(line + 1));
+    return &saved;
+}
+
+void Engine::runLines(int firstLine)
+{
     ++m_runDepth;
     emit runStarted();
     try {
         const int n = m_boxes.script.count();
-        for (int i = 0; i < n; ++i) {
+        for (int i = firstLine; i < n; ++i) {
             if (StopRequested)
                 break;
             emit lineStarted(i);

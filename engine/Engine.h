@@ -4,9 +4,11 @@
 #include "Box.h"
 #include "Browser.h"
 #include "CounterFields.h"
+#include "RunPosition.h"
 
 #include <QObject>
 #include <QString>
+#include <deque>
 #include <exception>
 #include <functional>
 
@@ -37,6 +39,14 @@ public:
     // Runs the whole script, then tidies the visited, follow and result boxes. Throws the
     // first command error (the tidy is then skipped). May be called again during a run.
     void Start();
+    // Runs the script on from a place Start's run reached before (the boxes as they stood then
+    // are the caller's to restore): the first thing it does is the visit the position was taken
+    // at. Throws EngineError when the position does not fit the script box.
+    void Resume(const RunPosition &position);
+    // Called just before each page a run visits (the filters have let it through), with the
+    // run's place as RunPosition bytes: a job folder makes the boxes and that place durable
+    // there, so a run killed during the visit can be resumed. Not called in a nested run.
+    void setVisitCheckpoint(std::function<void(const QByteArray &position)> checkpoint);
     // Asks the run to end at its next test (before the next line or the next block URL).
     void Stop();
     // Runs script lines LineFrom..LineTo, every keyword test on each line read afresh.
@@ -125,6 +135,15 @@ private:
     void throwPendingError();
     void record(const QString &url);
     void walkLinks(Box &target, bool skipScriptAndMail);
+    void runLines(int firstLine);
+    void restoreEntries(BlockWalk &walk);
+    // The frame of the same kind and line a resumed run saved for this level, or null when
+    // the run is not being resumed (or this level lies below the saved place).
+    const RunFrame *resumedFrame(RunFrame::Kind kind, int line);
+    // True while a resumed run has saved levels below the one asking: the visit that level
+    // made is behind it, its block lines are under way.
+    bool resumingBelow() const { return m_resuming && m_resumeNext < m_resume.frames.size(); }
+    struct FrameScope;
 
     EngineBoxes m_boxes;
     AddressBox &m_address;
@@ -134,4 +153,25 @@ private:
     quint64 m_bufferResets = 0;  // times the visited or deep-link buffer was emptied
     bool m_shuttingDown = false;
     std::exception_ptr m_pendingError;
+    std::deque<RunFrame> m_frames;  // the run's nesting now, outermost first
+    RunPosition m_resume;
+    size_t m_resumeNext = 0;
+    bool m_resuming = false;
+    std::function<void(const QByteArray &)> m_checkpoint;
+};
+
+// One level of the run's nesting, kept in the engine's frame list while it is under way, so a
+// checkpoint can tell where the run is.
+struct Engine::FrameScope {
+    Engine &engine;
+    RunFrame &frame;
+    FrameScope(Engine &e, RunFrame::Kind kind, int line)
+        : engine(e), frame(e.m_frames.emplace_back())
+    {
+        frame.kind = kind;
+        frame.line = line;
+    }
+    ~FrameScope() { engine.m_frames.pop_back(); }
+    FrameScope(const FrameScope &) = delete;
+    FrameScope &operator=(const FrameScope &) = delete;
 };

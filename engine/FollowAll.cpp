@@ -3,24 +3,19 @@
 #include "CommandLine.h"
 #include "TextFold.h"
 
+#include "EngineError.h"
+
+#include <algorithm>
 #include <vector>
 
-namespace {
-
-// The deep-link entries a pass still has to look at. A pass walks the whole buffer from its
-// first line, skipping visited links; an entry once seen visited stays visited (the visited
-// buffer only grows) and keeps its text (the buffer only grows), so later passes need not
-// read it again. Both stop holding when either buffer is emptied (a nested block or a nested
-// Start): the engine's reset count tells, and the list is then rebuilt from the first line.
-// This keeps a long crawl linear without changing which pages are visited or in what order.
-// An entry the filters refuse stays in the list: a block line or the user may change them.
-struct PendingLinks {
-    std::vector<int> entries;  // indexes not yet seen visited, ascending
-    int known = 0;             // entries below this index have been sorted out
-    quint64 resets = 0;
-};
-
-} // namespace
+// The deep-link entries a pass still has to look at (BlockWalk::entries). A pass walks the
+// whole buffer from its first line, skipping visited links; an entry once seen visited stays
+// visited (the visited buffer only grows) and keeps its text (the buffer only grows), so later
+// passes need not read it again. Both stop holding when either buffer is emptied (a nested
+// block or a nested Start): the engine's reset count tells, and the list is then rebuilt from
+// the first line. This keeps a long crawl linear without changing which pages are visited or in
+// what order. An entry the filters refuse stays in the list: a block line or the user may
+// change them.
 
 // Where a block's walk stands, for guessing the pages it will visit next (lookahead): the
 // follow-box line in hand, and in a pass the pending entry in hand and the buffer's size when
@@ -34,24 +29,35 @@ struct WalkPosition {
 
 void Engine::FollowAllLinksInFollow(const QString &depthText, int startLine)
 {
-    if (!IsInteger(depthText))
+    const RunFrame *resumed = resumedFrame(RunFrame::Block, startLine);
+    if (!resumed && !IsInteger(depthText))
         return;
-    int depth = 0;
-    IsInteger(depthText, &depth);
-
-    // The end line is the first later line that is exactly the end keyword, letter case aside.
-    static const QString kEnd = QStringLiteral("FollowAllLinksInFollowEnd");
-    int endLine = 0;
-    const int scriptLines = m_boxes.script.count();
-    for (int k = startLine; k < scriptLines; ++k) {
-        if (asciiFoldEquals(m_boxes.script.line(k), kEnd)) {
-            endLine = k;
-            break;
+    FrameScope scope(*this, RunFrame::Block, startLine);
+    BlockWalk &w = scope.frame.walk;
+    // True until a resumed walk has taken up the page in hand: its tests were passed before.
+    bool resuming = resumed != nullptr;
+    if (resumed) {
+        w = resumed->walk;
+        restoreEntries(w);
+    } else {
+        IsInteger(depthText, &w.depth);
+        // The end line is the first later line that is exactly the end keyword, letter case aside.
+        static const QString kEnd = QStringLiteral("FollowAllLinksInFollowEnd");
+        const int scriptLines = m_boxes.script.count();
+        for (int k = startLine; k < scriptLines; ++k) {
+            if (asciiFoldEquals(m_boxes.script.line(k), kEnd)) {
+                w.endLine = k;
+                break;
+            }
         }
+        m_boxes.deepLinks.clear();
+        ++m_bufferResets;
+        w.resets = m_bufferResets;
+        w.followCount = m_boxes.follow.count();
     }
-
-    m_boxes.deepLinks.clear();
-    ++m_bufferResets;
+    const int depth = w.depth;
+    const int endLine = w.endLine;
+    const int followCount = w.followCount;
 
     // A URL the block leaves alone: visited before, or refused by the exclude or only-in box.
     // A refused one is skipped like a visited one; were it "visited", the browser would keep
@@ -63,10 +69,6 @@ void Engine::FollowAllLinksInFollow(const QString &depthText, int startLine)
     auto notToGuess = [&](const QString &url) {
         return IsVisited(url) || !filtersAllow(url) || m_browser.robotsVerdict(url) == RobotsVerdict::Refused;
     };
-
-    PendingLinks pending;
-    pending.resets = m_bufferResets;
-    const int followCount = m_boxes.follow.count();
 
     // Lookahead: the browser hears of the pages the walk will visit after the one in hand, as
     // far as the boxes tell now (links of pages not yet loaded are unknown), so it can request
@@ -104,16 +106,16 @@ void Engine::FollowAllLinksInFollow(const QString &depthText, int startLine)
                     return false;
             return true;
         };
-        if (pending.resets != m_bufferResets)
+        if (w.resets != m_bufferResets)
             return hints;  // a nested block emptied the buffer: nothing to go on
         if (at.pass < 0) {
             // After this follow-box line come the passes over the buffer (its leftovers first,
             // then this page's links), then the next follow-box lines.
             if (depth >= 0) {
-                for (int j : pending.entries)
+                for (int j : w.entries)
                     if (!consider(m_boxes.deepLinks.line(j)))
                         return hints;
-                if (!bufferLines(pending.known))
+                if (!bufferLines(w.known))
                     return hints;
             }
             followLinesAfter(at.followIndex);
@@ -121,8 +123,8 @@ void Engine::FollowAllLinksInFollow(const QString &depthText, int startLine)
         }
         // The rest of this pass; then the links this pass collected, which the next pass walks,
         // or, after the last pass, the next follow-box lines and then those links.
-        for (size_t p = at.entry + 1; p < pending.entries.size(); ++p)
-            if (!consider(m_boxes.deepLinks.line(pending.entries[p])))
+        for (size_t p = at.entry + 1; p < w.entries.size(); ++p)
+            if (!consider(m_boxes.deepLinks.line(w.entries[p])))
                 return hints;
         if (at.pass < depth) {
             bufferLines(at.passCount);
@@ -137,79 +139,134 @@ void Engine::FollowAllLinksInFollow(const QString &depthText, int startLine)
 
     // Visits one URL and runs the block lines on the page shown afterwards. The hints are given
     // once the visit has navigated, and again once its links are known (the next pages are
-    // often among them).
+    // often among them). A resumed run whose saved place lies in the block lines made the visit
+    // before it was saved.
     auto visitAndRunBlock = [&](const QString &url, const WalkPosition *at) {
-        const bool hinting = lookahead > 0 && at;
-        if (hinting) {
-            const QStringList upcoming = upcomingAfter(url, *at);
-            VisitUrl(url, &upcoming);
-        } else {
-            VisitUrl(url);
+        resuming = false;
+        if (!resumingBelow()) {
+            const bool hinting = lookahead > 0 && at;
+            if (hinting) {
+                const QStringList upcoming = upcomingAfter(url, *at);
+                VisitUrl(url, &upcoming);
+            } else {
+                VisitUrl(url);
+            }
+            CollectDeepLinks();
+            if (hinting)
+                m_browser.hintUpcoming(upcomingAfter(url, *at));
         }
-        CollectDeepLinks();
-        if (hinting)
-            m_browser.hintUpcoming(upcomingAfter(url, *at));
         CommandsMaker(startLine + 1, endLine);
+    };
+
+    // A nested block emptied the buffer under a pass: it is finished line by line, as it began.
+    auto finishPass = [&] {
+        for (; w.finishFrom < w.passCount && (resuming || !StopRequested); ++w.finishFrom) {
+            const QString next = m_boxes.deepLinks.line(w.finishFrom);
+            if (resuming || !skipped(next))
+                visitAndRunBlock(next, nullptr);
+        }
+        w.inPass = false;
+        w.finishFrom = -1;
+        return true;
     };
 
     // One pass over the deep-link buffer as it stands at its start; true when it visited.
     auto walkPass = [&](int followIndex, int passNumber) {
-        const int count = m_boxes.deepLinks.count();
-        if (pending.resets != m_bufferResets) {
-            pending = PendingLinks{};
-            pending.resets = m_bufferResets;
-        }
-        for (int j = pending.known; j < count; ++j)
-            pending.entries.push_back(j);
-        pending.known = count;
-
-        bool walked = false;
-        std::vector<int> left;
-        left.reserve(pending.entries.size());
-        for (size_t p = 0; p < pending.entries.size(); ++p) {
-            if (StopRequested) {
-                left.insert(left.end(), pending.entries.begin() + qsizetype(p), pending.entries.end());
-                break;
+        if (!w.inPass) {
+            w.passCount = m_boxes.deepLinks.count();
+            if (w.resets != m_bufferResets) {
+                w.entries.clear();
+                w.known = 0;
+                w.resets = m_bufferResets;
             }
-            const int j = pending.entries[p];
+            for (int j = w.known; j < w.passCount; ++j)
+                w.entries.push_back(j);
+            w.known = w.passCount;
+            w.inPass = true;
+            w.entry = 0;
+            w.walked = false;
+            w.left.clear();
+            w.left.reserve(w.entries.size());
+        }
+        if (w.finishFrom >= 0)
+            return finishPass();
+        for (; w.entry < w.entries.size(); ++w.entry) {
+            const size_t p = w.entry;
+            const int j = w.entries[p];
             const QString link = m_boxes.deepLinks.line(j);
-            if (IsVisited(link))
-                continue;
-            if (!urlAllowed(link)) {
-                left.push_back(j);
-                continue;
-            }
-            const WalkPosition at{followIndex, passNumber, p, count};
-            visitAndRunBlock(link, &at);
-            walked = true;
-            left.push_back(j);
-            if (pending.resets != m_bufferResets) {
-                // A buffer was emptied under this pass: finish it line by line, as it began.
-                for (int k = j + 1; k < count && !StopRequested; ++k) {
-                    const QString next = m_boxes.deepLinks.line(k);
-                    if (!skipped(next))
-                        visitAndRunBlock(next, nullptr);
+            if (!resuming) {
+                if (StopRequested) {
+                    w.left.insert(w.left.end(), w.entries.begin() + qsizetype(p), w.entries.end());
+                    break;
                 }
-                return true;
+                if (IsVisited(link))
+                    continue;
+                if (!urlAllowed(link)) {
+                    w.left.push_back(j);
+                    continue;
+                }
+            }
+            const WalkPosition at{followIndex, passNumber, p, w.passCount};
+            visitAndRunBlock(link, &at);
+            w.walked = true;
+            w.left.push_back(j);
+            if (w.resets != m_bufferResets) {
+                w.finishFrom = j + 1;
+                return finishPass();
             }
         }
-        pending.entries.swap(left);
-        return walked;
+        w.entries.swap(w.left);
+        w.left.clear();
+        w.inPass = false;
+        return w.walked;
     };
 
-    for (int i = 0; i < followCount; ++i) {
-        if (StopRequested)
-            return;
-        const QString url = m_boxes.follow.line(i);
-        if (skipped(url))
-            continue;
-        const WalkPosition at{i, -1, 0, 0};
-        visitAndRunBlock(url, &at);
-
-        for (qint64 pass = 0; pass <= qint64(depth); ++pass) {
+    for (; w.followIndex < followCount; ++w.followIndex, w.inPasses = false, w.pass = 0) {
+        const int i = w.followIndex;
+        if (!w.inPasses) {
+            if (StopRequested && !resuming)
+                return;
+            const QString url = m_boxes.follow.line(i);
+            if (!resuming && skipped(url))
+                continue;
+            const WalkPosition at{i, -1, 0, 0};
+            visitAndRunBlock(url, &at);
+            w.inPasses = true;
+            w.pass = 0;
+        }
+        for (; w.pass <= qint64(depth); ++w.pass) {
             // A pass that visited nothing changed nothing, so every later pass would repeat it.
-            if (!walkPass(i, int(pass)))
+            if (!walkPass(i, int(w.pass)))
                 break;
         }
     }
+}
+
+// A saved walk keeps no entry list (RunPosition says why): it is the buffer's lines below
+// `known` that are not visited, and in a pass the entry in hand, which the visit being redone
+// may have recorded already; the entries before it are the ones the pass kept so far.
+void Engine::restoreEntries(BlockWalk &w)
+{
+    const int current = w.entries.empty() ? -1 : w.entries.front();
+    w.entries.clear();
+    w.left.clear();
+    if (w.resets != m_bufferResets) {
+        // A nested block emptied the buffer: the next pass starts the list afresh, and a pass
+        // under way only needs the entry in hand (the nested block runs on below it).
+        if (w.inPass && w.finishFrom < 0 && current >= 0) {
+            w.entries = {current};
+            w.entry = 0;
+        }
+        return;
+    }
+    for (int k = 0; k < w.known; ++k)
+        if (k == current || !IsVisited(m_boxes.deepLinks.line(k)))
+            w.entries.push_back(k);
+    if (!w.inPass || w.finishFrom >= 0)
+        return;
+    const auto at = std::lower_bound(w.entries.begin(), w.entries.end(), current);
+    if (current < 0 || at == w.entries.end() || *at != current)
+        throw EngineError(QStringLiteral("the run's position does not fit the deep-link buffer"));
+    w.entry = size_t(at - w.entries.begin());
+    w.left.assign(w.entries.begin(), at);
 }

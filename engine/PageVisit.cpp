@@ -35,8 +35,17 @@ void Engine::VisitUrl(const QString &url)
 
 void Engine::VisitUrl(const QString &url, const QStringList *upcoming)
 {
+    if (m_resuming) {
+        // A resumed run has reached the visit it was saved at: every saved level is taken up.
+        m_resuming = false;
+        if (m_resumeNext != m_resume.frames.size())
+            throw EngineError(QStringLiteral("the run's position does not fit the script"));
+        m_resume = RunPosition{};
+    }
     if (!urlAllowed(url))
         return;
+    if (m_checkpoint && m_runDepth == 1 && !m_frames.empty())
+        m_checkpoint(RunPosition::encode(m_frames, m_bufferResets));
     m_address.enableFollow();
     m_browser.setSilent(true);
 

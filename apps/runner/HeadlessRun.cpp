@@ -1,5 +1,7 @@
 #include "HeadlessRun.h"
 
+#include "JobFolder.h"
+
 #include "AddressBox.h"
 #include "BrowserChoice.h"
 #include "ChangesRun.h"
@@ -12,6 +14,7 @@
 #include "StopSignals.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QTimer>
 #include <cstdio>
@@ -78,6 +81,23 @@ void printTimings(const BrowserTimings &atStart, const BrowserTimings &atEnd, qi
                      t.aheadStarted, t.aheadTaken, t.aheadTakenDone);
 }
 
+std::unique_ptr<JobFolder> openJob(const RunOptions &options)
+{
+    QFile script(options.script);
+    if (!script.open(QIODevice::ReadOnly))
+        throw EngineError(QStringLiteral("Cannot read file \"%1\". %2").arg(options.script, script.errorString()));
+    return std::make_unique<JobFolder>(options.jobDir, script.readAll(), options.restartJob);
+}
+
+RunPosition decodePosition(const JobFolder &job, const QByteArray &bytes)
+{
+    try {
+        return RunPosition::decode(bytes);
+    } catch (const EngineError &e) {
+        throw EngineError(QStringLiteral("The job folder \"%1\" is damaged: %2").arg(job.dir(), e.message()));
+    }
+}
+
 } // namespace
 
 int runHeadless(const RunOptions &options, RunBoxes &boxes)
@@ -96,10 +116,27 @@ int runHeadless(const RunOptions &options, RunBoxes &boxes)
         }
     }
 
+    // A job folder that cannot be used, or holds a finished run, costs no browser either.
+    std::unique_ptr<JobFolder> job;
+    if (!options.jobDir.isEmpty()) {
+        try {
+            job = openJob(options);
+        } catch (const EngineError &e) {
+            printError(e.message());
+            return kBadUsage;
+        }
+        if (job->state() == JobFolder::State::Finished) {
+            std::fprintf(stderr, "gleanor-run: the job in \"%s\" is finished; nothing to do (--restart begins it afresh)\n",
+                         job->dir().toLocal8Bit().constData());
+            return 0;
+        }
+    }
+
     const std::unique_ptr<Browser> chosenBrowser = makeBrowser(options);
     Browser &browser = *chosenBrowser;
     MemoryAddressBox address;
-    Engine engine(boxes.engineBoxes(), address, browser);
+    JobBoxes jobBoxes(boxes.engineBoxes());
+    Engine engine(job ? jobBoxes.engineBoxes() : boxes.engineBoxes(), address, browser);
 
     std::unique_ptr<Progress> progress;
     if (!options.quiet) {
@@ -141,8 +178,11 @@ int runHeadless(const RunOptions &options, RunBoxes &boxes)
         stopAsked = true;
         engine.Stop();
         if (progress)
-            progress->note(QStringLiteral("stopping: the current line finishes, then the boxes are written "
-                                          "(a second signal ends at once)"));
+            progress->note(job ? QStringLiteral("stopping: the current line finishes, then the boxes are written "
+                                                "(a second signal ends at once); the same command goes on with "
+                                                "the job later")
+                               : QStringLiteral("stopping: the current line finishes, then the boxes are written "
+                                                "(a second signal ends at once)"));
     });
     QObject::connect(&stopSignals, &StopSignals::endRequested, [&](int signalNumber) {
         engine.requestShutdown();
@@ -161,7 +201,7 @@ int runHeadless(const RunOptions &options, RunBoxes &boxes)
     // Crash safety for long runs: the boxes as they stand go into the --out folder now and then,
     // so a kill -9, the OOM killer or a power cut loses at most one interval.
     QTimer checkpoint;
-    if (!options.outDir.isEmpty() && options.checkpointMs > 0) {
+    if (!options.outDir.isEmpty() && options.checkpointMs > 0 && !job) {
         QObject::connect(&checkpoint, &QTimer::timeout, [&] {
             try {
                 boxes.writeFolder(options.outDir);
@@ -173,6 +213,21 @@ int runHeadless(const RunOptions &options, RunBoxes &boxes)
     }
 
     waitForHomePage(browser, engine);
+    // After the home page, whose recording belongs to the run's start as the job saved it.
+    QByteArray position;
+    if (job) {
+        try {
+            const bool resumed = job->state() == JobFolder::State::Resumable;
+            position = job->begin(jobBoxes);
+            engine.setVisitCheckpoint([&job](const QByteArray &at) { job->checkpoint(at); });
+            if (resumed && !options.quiet)
+                std::fprintf(stderr, "gleanor-run: the job in \"%s\" goes on where it was (its history box holds %d lines)\n",
+                             job->dir().toLocal8Bit().constData(), int(boxes.history.count()));
+        } catch (const EngineError &e) {
+            printError(e.message());
+            return kBadUsage;
+        }
+    }
     const qint64 startupNs = clock.nsecsElapsed();
     const BrowserTimings timingsAtStart = timingsOf(browser);
     if (changes)
@@ -180,7 +235,10 @@ int runHeadless(const RunOptions &options, RunBoxes &boxes)
 
     int status = 0;
     try {
-        engine.Start();
+        if (position.isEmpty())
+            engine.Start();
+        else
+            engine.Resume(decodePosition(*job, position));
     } catch (const EngineError &e) {
         if (progress)
             progress->finish();
@@ -201,6 +259,16 @@ int runHeadless(const RunOptions &options, RunBoxes &boxes)
 
     if (!writeBoxes())
         status = 1;
+    // Only a run that went through to its end is finished; a stopped or failed one is taken up
+    // again by the same command.
+    if (job && status == 0 && !stopAsked && !engine.StopRequested) {
+        try {
+            job->finish();
+        } catch (const EngineError &e) {
+            printError(e.message());
+            status = 1;
+        }
+    }
     if (changes) {
         try {
             const bool complete = status == 0 && !stopAsked && !engine.StopRequested;

@@ -83,6 +83,13 @@ void addOptions(QCommandLineParser &parser)
          QStringLiteral("With --changes: parts of a page's text that never count as a change (dates, "
                         "counters); may be given more than once."),
          QStringLiteral("REGEX")},
+        {QStringLiteral("job"),
+         QStringLiteral("Keep the run in the folder DIR (made when missing): the boxes and the place in the script "
+                        "are made durable before every page is visited, so a run that dies (kill, crash, power cut) "
+                        "or is stopped goes on where it was when started again with the same script and DIR. "
+                        "A finished job is not run again. Replaces --checkpoint."),
+         QStringLiteral("DIR")},
+        {QStringLiteral("restart"), QStringLiteral("With --job: begin the job afresh, dropping what DIR holds.")},
     });
     // Not addHelpOption(): its --help-all would promise Qt's own options, which this command
     // line does not take.
@@ -190,6 +197,18 @@ ParsedOptions parseRunOptions(const QStringList &args)
             return usageError(QStringLiteral("--%1 wants a number of seconds, not \"%2\"").arg(option, text));
         *target = *ms;
     }
+    o.jobDir = parser.value(QStringLiteral("job"));
+    o.restartJob = parser.isSet(QStringLiteral("restart"));
+    if (parser.isSet(QStringLiteral("job")) && o.jobDir.isEmpty())
+        return usageError(QStringLiteral("--job wants the folder of the job"));
+    if (o.restartJob && o.jobDir.isEmpty())
+        return usageError(QStringLiteral("--restart begins a job afresh: give --job DIR too"));
+    if (!o.jobDir.isEmpty() && parser.isSet(QStringLiteral("checkpoint")))
+        return usageError(QStringLiteral("--checkpoint does not go with --job: the job folder keeps every box "
+                                         "durable at each page"));
+    if (!o.jobDir.isEmpty() && parser.isSet(QStringLiteral("changes")))
+        return usageError(QStringLiteral("--changes does not go with --job yet: a resumed run's change record "
+                                         "would miss the pages read before the end"));
     if (parser.isSet(QStringLiteral("checkpoint")) && o.outDir.isEmpty())
         return usageError(QStringLiteral("--checkpoint writes into the --out folder: give --out DIR too"));
     if (parser.isSet(QStringLiteral("parallel"))) {

@@ -29,6 +29,8 @@ struct RunOptions {
     bool changesExit = false;  // exit status 3 when the report lists a change
     bool changesDiff = false;  // pages' texts kept, and diffs and an HTML page in the report
     QStringList changesIgnore; // regular expressions: parts of a page's text that never count
+    QString jobDir;            // --job DIR: the run kept durable there, resumed when started again
+    bool restartJob = false;   // --restart: the job in jobDir begun afresh
 };
 
 struct ParsedOptions {

@@ -14,7 +14,7 @@ add_executable(gleanor_run_tests
   ${CMAKE_CURRENT_LIST_DIR}/ExampleScriptsTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ShardRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EngineDifferentialTest.cpp ${CMAKE_CURRENT_LIST_DIR}/LookaheadDifferentialTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PolitenessRunTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ChangesRunTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ChangesRunTest.cpp ${CMAKE_CURRENT_LIST_DIR}/JobRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DifferentialRun.h ${CMAKE_CURRENT_LIST_DIR}/DifferentialRun.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RunnerProcess.h ${CMAKE_CURRENT_LIST_DIR}/RunnerProcess.cpp)
 target_link_libraries(gleanor_run_tests PRIVATE gleanor_testsite gleanor_textio gleanor_crawl_support Qt6::Test

@@ -1,0 +1,155 @@
+#include "JobJournal.h"
+
+#include "Crc32.h"
+#include "EngineError.h"
+
+#include <QFile>
+#include <QtEndian>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kMagic[4] = {'G', 'L', 'J', 'J'};
+constexpr quint32 kVersion = 1;
+constexpr qsizetype kHeaderSize = 16;  // magic, version, generation
+// A record is its length (4), its type (1), the payload and a CRC-32 of type and payload (4).
+constexpr qsizetype kFrame = 9;
+// Far above any record written: a length beyond it is damage, not data.
+constexpr quint32 kMostPayload = 1u << 30;
+
+quint32 crcOf(quint8 type, const char *payload, qsizetype size)
+{
+    quint32 state = UpdateCrc32(0xFFFFFFFFu, &type, 1);
+    state = UpdateCrc32(state, reinterpret_cast<const unsigned char *>(payload), size_t(size));
+    return ~state;
+}
+
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+QByteArray header(quint64 generation)
+{
+    QByteArray h(kMagic, 4);
+    char numbers[12];
+    qToLittleEndian<quint32>(kVersion, numbers);
+    qToLittleEndian<quint64>(generation, numbers + 4);
+    h.append(numbers, 12);
+    return h;
+}
+
+} // namespace
+
+JobJournal::~JobJournal()
+{
+    close();
+}
+
+void JobJournal::close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_pending.clear();
+}
+
+void JobJournal::openForAppend(qint64 at)
+{
+    close();
+    m_fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (m_fd < 0 || ::ftruncate(m_fd, at) != 0 || ::lseek(m_fd, at, SEEK_SET) != at)
+        throw EngineError(QStringLiteral("Cannot write the job journal \"%1\": %2").arg(m_path, systemError()));
+    m_written = at;
+}
+
+void JobJournal::create(const QString &path, quint64 generation)
+{
+    m_path = path;
+    openForAppend(0);
+    m_pending = header(generation);
+    sync();
+}
+
+void JobJournal::resume(const QString &path, quint64 generation,
+                        const std::function<void(RecordType, const QByteArray &)> &visit)
+{
+    m_path = path;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EngineError(QStringLiteral("Cannot read the job journal \"%1\": %2").arg(path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    if (bytes.size() < kHeaderSize || bytes.left(kHeaderSize) != header(generation))
+        throw EngineError(QStringLiteral("the job journal \"%1\" is damaged (its header is wrong)").arg(path));
+
+    // Records are handed on a checkpoint at a time: what follows the last one is the visit that
+    // was under way, which the resumed run makes again.
+    struct Record { RecordType type; qsizetype at, size; };
+    std::vector<Record> sinceCheckpoint;
+    qsizetype pos = kHeaderSize, keep = kHeaderSize;
+    while (pos < bytes.size()) {
+        const qsizetype left = bytes.size() - pos;
+        const quint32 size = left >= 4 ? qFromLittleEndian<quint32>(bytes.constData() + pos) : 0;
+        const bool whole = left >= kFrame && size <= kMostPayload && qsizetype(size) <= left - kFrame;
+        bool good = whole;
+        if (whole) {
+            const quint8 type = quint8(bytes[pos + 4]);
+            const quint32 crc = qFromLittleEndian<quint32>(bytes.constData() + pos + 5 + size);
+            good = crc == crcOf(type, bytes.constData() + pos + 5, size)
+                   && type >= BoxOperation && type <= Extra;
+        }
+        if (!good) {
+            // Cut short at the end by the kill: the rest is dropped. Anywhere else it is damage.
+            if (!whole || pos + kFrame + qsizetype(size) == bytes.size())
+                break;
+            throw EngineError(QStringLiteral("the job journal \"%1\" is damaged at byte %2").arg(path).arg(pos));
+        }
+        const RecordType type = RecordType(quint8(bytes[pos + 4]));
+        sinceCheckpoint.push_back({type, pos + 5, size});
+        pos += kFrame + size;
+        if (type == Checkpoint) {
+            for (const Record &r : sinceCheckpoint)
+                visit(r.type, QByteArray::fromRawData(bytes.constData() + r.at, r.size));
+            sinceCheckpoint.clear();
+            keep = pos;
+        }
+    }
+    openForAppend(keep);
+}
+
+void JobJournal::append(RecordType type, const QByteArray &payload)
+{
+    char frame[5];
+    qToLittleEndian<quint32>(quint32(payload.size()), frame);
+    frame[4] = char(type);
+    m_pending.append(frame, 5);
+    m_pending.append(payload);
+    char crc[4];
+    qToLittleEndian<quint32>(crcOf(type, payload.constData(), payload.size()), crc);
+    m_pending.append(crc, 4);
+}
+
+void JobJournal::sync()
+{
+    if (m_fd < 0)
+        throw EngineError(QStringLiteral("The job journal is not open"));
+    const char *data = m_pending.constData();
+    qsizetype left = m_pending.size();
+    while (left > 0) {
+        const ssize_t n = ::write(m_fd, data, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw EngineError(QStringLiteral("Cannot write the job journal \"%1\": %2").arg(m_path, systemError()));
+        data += n;
+        left -= n;
+        m_written += n;
+    }
+    m_pending.clear();
+    if (::fdatasync(m_fd) != 0)
+        throw EngineError(QStringLiteral("Cannot write the job journal \"%1\": %2").arg(m_path, systemError()));
+}

@@ -1,0 +1,210 @@
+// gleanor-run --job: a run killed with SIGKILL at random moments and started again each time ends
+// with the boxes of a run never interrupted, with either engine, one page at a time or ahead.
+
+#include "RunnerProcess.h"
+#include "TestSite.h"
+#include "TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+namespace {
+
+constexpr int kRunTimeoutMs = 180000;
+const QStringList kBoxes = {"script.scrx", "follow.txt", "result.txt", "exclude.txt", "only.txt", "visited.txt",
+                            "history.txt"};
+
+QStringList readLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<missing %1>").arg(path)};
+    return TextFile::splitLines(QString::fromUtf8(file.readAll()));
+}
+
+QMap<QString, QStringList> boxesIn(const QString &dir)
+{
+    QMap<QString, QStringList> boxes;
+    for (const QString &name : kBoxes)
+        boxes[name] = readLines(QDir(dir).filePath(name));
+    return boxes;
+}
+
+// Blocks nested in a block (the inner one empties the deep-link buffer under the outer pass),
+// filters, a counter, a form filled and sent, and a change watch that writes its checksum into
+// the script.
+QStringList crawlScript(TestSite &site)
+{
+    const QString root = site.url("/");
+    return {QStringLiteral("OnlyTextInLink \"%1\"").arg(root), "ExcludeTextInLink \"#\"",
+            QStringLiteral("CheckIfWebsiteChangeToResult \"%1\" \"\"").arg(site.url("/watch.html")),
+            QStringLiteral("SurfToFollowUrlOnly \"%1\"").arg(site.url("/form.html")),
+            "FillTextInBrowser \"q\" \"resumed\"", "ClickOnButtonInBrowser \"go\"", "Wait \"1500\"",
+            "SearchTextInSourceToResult \"resumed\"",
+            QStringLiteral("GenerateLinksToFollow \"%1filtered/$\\0:39:13\\$.html\"").arg(root),
+            "FollowAllLinksInFollow \"1\"", "ExtractEMailsToResult",
+            QStringLiteral("AddLinkToFollow \"%1\"").arg(site.url("/crawl/index.html")),
+            "FollowAllLinksInFollow \"0\"", "ExtractEMailLinkToResult", "FollowAllLinksInFollowEnd",
+            "MoveLastLineBeforeInResult \" | \""};
+}
+
+int filteredRequests(const TestSite &site)
+{
+    int n = 0;
+    for (int k = 0; k < TestSite::kFilteredPages; ++k)
+        n += site.requests(QStringLiteral("/filtered/%1.html").arg(k));
+    return n;
+}
+
+class JobRun : public testing::TestWithParam<std::tuple<const char *, int>> {
+protected:
+    QStringList options(const QString &script, const QString &out) const
+    {
+        // A pace per host, so a kill finds the HTTP engine in mid-crawl too.
+        return {"--quiet", "--engine", QString::fromUtf8(std::get<0>(GetParam())), "--parallel",
+                QString::number(std::get<1>(GetParam())), "--delay", "25", "--out", out, script};
+    }
+};
+
+TEST_P(JobRun, KilledAtRandomMomentsAndStartedAgainItEndsWithTheBoxesOfARunNeverKilled)
+{
+    TestSite site;
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString script = work.filePath("crawl.scrx");
+    TextFile::writeAtomically(script, TextFile::encodeScript(crawlScript(site)));
+
+    const int before = filteredRequests(site);
+    {
+        RunnerProcess whole(options(script, work.filePath("whole")));
+        ASSERT_TRUE(whole.finish(kRunTimeoutMs));
+        ASSERT_EQ(whole.exitCode(), 0) << whole.standardError().toStdString();
+    }
+    const int wholeRequests = filteredRequests(site) - before;
+    ASSERT_GT(wholeRequests, 20);
+
+    const quint32 seed = QRandomGenerator::global()->generate();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    QRandomGenerator random(seed);
+    const QStringList job = {"--job", work.filePath("job")};
+    const int start = filteredRequests(site);
+    int kills = 0, killAt = 0;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        RunnerProcess run(job + options(script, work.filePath("killed")));
+        if (attempt < 3) {
+            // A moment somewhere in what is left of the crawl, as the server sees it.
+            killAt = std::min(wholeRequests - 2, killAt + 2 + int(random.bounded(wholeRequests / 3)));
+            const bool reached = QTest::qWaitFor(
+                [&] { return filteredRequests(site) - start >= killAt + kills; }, kRunTimeoutMs);
+            if (reached) {
+                run.sendSignal(SIGKILL);
+                ++kills;
+            }
+        }
+        ASSERT_TRUE(run.finish(kRunTimeoutMs));
+        if (!run.crashed()) {
+            ASSERT_EQ(run.exitCode(), 0) << run.standardError().toStdString();
+            break;
+        }
+    }
+    EXPECT_GT(kills, 0);
+    EXPECT_EQ(boxesIn(work.filePath("killed")), boxesIn(work.filePath("whole")));
+
+    // A kill costs at most the pages in flight: the visit under way and those loading ahead.
+    const int repeated = filteredRequests(site) - start - wholeRequests;
+    EXPECT_LE(repeated, kills * (std::get<1>(GetParam()) + 1));
+
+    // Started once more, a finished job says so and does nothing.
+    RunnerProcess again(job + options(script, work.filePath("again")));
+    ASSERT_TRUE(again.finish(kRunTimeoutMs));
+    EXPECT_EQ(again.exitCode(), 0);
+    EXPECT_TRUE(again.standardError().contains("is finished")) << again.standardError().toStdString();
+    EXPECT_FALSE(QDir(work.filePath("again")).exists());
+}
+
+INSTANTIATE_TEST_SUITE_P(EnginesAndLookahead, JobRun,
+                         testing::Combine(testing::Values("chromium", "http"), testing::Values(1, 4)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param)) + "_parallel"
+                                    + std::to_string(std::get<1>(info.param));
+                         });
+
+// What a job folder that cannot be used says; nothing in it is changed.
+TEST(JobFolderRefused, AnotherScriptADamagedFolderAndAFolderOfOtherFilesAreNamedAndLeftAlone)
+{
+    TestSite site;
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString script = work.filePath("one.scrx");
+    TextFile::writeAtomically(script, TextFile::encodeScript({QStringLiteral("AddLinkToFollow \"x\"")}));
+    const QString other = work.filePath("two.scrx");
+    TextFile::writeAtomically(other, TextFile::encodeScript({QStringLiteral("AddLinkToFollow \"y\"")}));
+    const QString jobDir = work.filePath("job");
+    const QStringList base = {"--quiet", "--engine", "http", "--job", jobDir};
+
+    // A run that ends leaves a finished job.
+    {
+        RunnerProcess first(base + QStringList{script});
+        ASSERT_TRUE(first.finish(kRunTimeoutMs));
+        ASSERT_EQ(first.exitCode(), 0) << first.standardError().toStdString();
+    }
+    auto snapshot = [&] {
+        QMap<QString, QByteArray> files;
+        for (const QString &name : QDir(jobDir).entryList(QDir::Files)) {
+            QFile f(QDir(jobDir).filePath(name));
+            if (name != "lock" && f.open(QIODevice::ReadOnly))
+                files[name] = f.readAll();
+        }
+        return files;
+    };
+    const auto files = snapshot();
+
+    struct Case {
+        const char *what;
+        QStringList args;
+        QString message;
+    };
+    const Case cases[] = {
+        {"another script", base + QStringList{other}, "belongs to another script"},
+        {"--restart without --job", {"--restart", script}, "--restart begins a job afresh"},
+        {"--checkpoint with --job", base + QStringList{"--out", work.filePath("o"), "--checkpoint", "5", script},
+         "--checkpoint does not go with --job"},
+    };
+    for (const Case &c : cases) {
+        RunnerProcess run(c.args);
+        ASSERT_TRUE(run.finish(kRunTimeoutMs)) << c.what;
+        EXPECT_EQ(run.exitCode(), 2) << c.what;
+        EXPECT_TRUE(run.standardError().contains(c.message)) << c.what << ": " << run.standardError().toStdString();
+        EXPECT_EQ(snapshot(), files) << c.what;
+    }
+
+    // A damaged header, then a folder holding files of its own.
+    QFile header(QDir(jobDir).filePath("job"));
+    ASSERT_TRUE(header.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    header.write("garbage");
+    header.close();
+    {
+        RunnerProcess run(base + QStringList{script});
+        ASSERT_TRUE(run.finish(kRunTimeoutMs));
+        EXPECT_EQ(run.exitCode(), 2);
+        EXPECT_TRUE(run.standardError().contains("is damaged")) << run.standardError().toStdString();
+        EXPECT_TRUE(run.standardError().contains(jobDir)) << run.standardError().toStdString();
+    }
+    const QString notAJob = work.filePath("photos");
+    QDir().mkpath(notAJob);
+    TextFile::writeAtomically(QDir(notAJob).filePath("holiday.jpg"), "jpeg");
+    {
+        RunnerProcess run({"--quiet", "--engine", "http", "--job", notAJob, "--restart", script});
+        ASSERT_TRUE(run.finish(kRunTimeoutMs));
+        EXPECT_EQ(run.exitCode(), 2);
+        EXPECT_TRUE(run.standardError().contains("is not a job folder")) << run.standardError().toStdString();
+        EXPECT_EQ(QDir(notAJob).entryList(QDir::Files), QStringList{"holiday.jpg"});
+    }
+}
+
+} // namespace
