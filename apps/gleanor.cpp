@@ -13,9 +13,11 @@
 
 #include <QMessageBox>
 #include <QSettings>
+#include <QTimer>
 #include <QWebEngineView>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -63,5 +65,19 @@ int main(int argc, char **argv)
     QObject::connect(&window, &MainWindow::crawlSettingsRequested, &crawlSettings, &QDialog::exec);
 
     window.show();
+    // A run the last session did not live to end is offered once the home page is in: its load
+    // would otherwise be recorded into the boxes brought back.
+    auto offer = std::make_shared<QMetaObject::Connection>();
+    auto offerOnce = [&window, offer] {
+        QObject::disconnect(*offer);
+        window.offerToResume();
+    };
+    if (browser->ReadyState() == Browser::kReadyStateComplete)
+        QTimer::singleShot(0, &window, offerOnce);
+    else
+        *offer = QObject::connect(browser.get(), &Browser::readyStateChanged, &window, [&browser, offerOnce] {
+            if (browser->ReadyState() == Browser::kReadyStateComplete)
+                offerOnce();
+        });
     return app.exec();
 }

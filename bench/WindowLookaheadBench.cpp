@@ -20,6 +20,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineView>
 #include <cstdio>
@@ -40,6 +41,7 @@ public:
         std::printf("  error: %s\n", message.toLocal8Bit().constData());
     }
     void showInformation(QWidget *, const QString &, const QString &) override {}
+    bool ask(QWidget *, const QString &, const QString &) override { return false; }
 };
 
 struct WindowRun {
@@ -56,6 +58,9 @@ WindowRun runInWindow(const CrawlSite &site, int k)
     MainWindow window(*browser, makeBrowserView(*browser));
     PrintedMessages messages;
     window.setMessagePresenter(&messages);
+    QTemporaryDir data;  // the run kept for resuming goes there, not into the user's data folder
+    window.setRunFolder(data.path());
+    window.setChangesFolder(data.path());
     window.show();
     WindowRun run;
     if (!QTest::qWaitForWindowExposed(&window)

@@ -48,3 +48,9 @@ target_link_libraries(hostile_memory_bench PRIVATE gleanor_crawl_support gleanor
   PkgConfig::CPPHTTPLIB)
 target_compile_definitions(hostile_memory_bench PRIVATE GLEANOR_RUN="$<TARGET_FILE:gleanor-run>")
 add_dependencies(hostile_memory_bench gleanor-run)
+
+# What a job folder (--job) costs a crawl, with each engine, and its size against the boxes.
+add_executable(job_bench ${CMAKE_CURRENT_LIST_DIR}/JobBench.cpp)
+target_link_libraries(job_bench PRIVATE gleanor_crawl_support)
+target_compile_definitions(job_bench PRIVATE GLEANOR_RUN="$<TARGET_FILE:gleanor-run>")
+add_dependencies(job_bench gleanor-run)

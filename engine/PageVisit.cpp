@@ -44,7 +44,9 @@ void Engine::VisitUrl(const QString &url, const QStringList *upcoming)
     }
     if (!urlAllowed(url))
         return;
-    if (m_checkpoint && m_runDepth == 1 && !m_frames.empty())
+    // Not while the program shuts down: its waits end at once, so the boxes may hold a page
+    // recorded before it loaded.
+    if (m_checkpoint && m_runDepth == 1 && !m_frames.empty() && !m_shuttingDown)
         m_checkpoint(RunPosition::encode(m_frames, m_bufferResets));
     m_address.enableFollow();
     m_browser.setSilent(true);

@@ -238,6 +238,7 @@ void JobFolder::compact(const QByteArray &position)
 void JobFolder::finish()
 {
     m_journal.sync();
+    m_journal.waitUntilDurable();
     writeHeader(m_generation, true);
 }
 

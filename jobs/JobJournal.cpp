@@ -4,9 +4,12 @@
 #include "EngineError.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QtEndian>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,6 +20,8 @@ constexpr quint32 kVersion = 1;
 constexpr qsizetype kHeaderSize = 16;  // magic, version, generation
 // A record is its length (4), its type (1), the payload and a CRC-32 of type and payload (4).
 constexpr qsizetype kFrame = 9;
+// Against a power cut the disk takes what was written at least this often.
+constexpr std::chrono::milliseconds kSyncPause{20};
 // Far above any record written: a length beyond it is damage, not data.
 constexpr quint32 kMostPayload = 1u << 30;
 
@@ -46,15 +51,71 @@ QByteArray header(quint64 generation)
 
 JobJournal::~JobJournal()
 {
-    close();
+    try {
+        close();
+    } catch (const EngineError &) {
+        // Ending anyway: a resumed run takes up the last checkpoint the disk holds.
+    }
+    if (m_syncer.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_quit = true;
+        }
+        m_wake.notify_all();
+        m_syncer.join();
+    }
 }
 
 void JobJournal::close()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
+    if (m_fd >= 0) {
+        const auto closeFile = qScopeGuard([this] {
+            ::close(m_fd);
+            m_fd = -1;
+        });
+        waitUntilDurable();
+    }
     m_pending.clear();
+}
+
+void JobJournal::syncLoop()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_synced < m_toSync || m_quit; });
+        if (m_quit)
+            return;
+        const qint64 target = m_toSync;
+        const int fd = m_fd;
+        lock.unlock();
+        const int error = ::fdatasync(fd) == 0 ? 0 : errno;
+        lock.lock();
+        if (error)
+            m_syncError = error;
+        m_synced = target;
+        m_wake.notify_all();
+        // A sync per page would cost a fast crawl more than its pages: the next one waits a
+        // moment, unless someone waits for it.
+        m_wake.wait_for(lock, kSyncPause, [this] { return m_quit || m_urgent; });
+    }
+}
+
+void JobJournal::throwSyncError()
+{
+    const int error = std::exchange(m_syncError, 0);
+    throw EngineError(QStringLiteral("Cannot write the job journal \"%1\": %2")
+                          .arg(m_path, QString::fromLocal8Bit(std::strerror(error))));
+}
+
+void JobJournal::waitUntilDurable()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_urgent = true;
+    m_wake.notify_all();
+    m_wake.wait(lock, [this] { return m_synced >= m_toSync; });
+    m_urgent = false;
+    if (m_syncError)
+        throwSyncError();
 }
 
 void JobJournal::openForAppend(qint64 at)
@@ -64,6 +125,8 @@ void JobJournal::openForAppend(qint64 at)
     if (m_fd < 0 || ::ftruncate(m_fd, at) != 0 || ::lseek(m_fd, at, SEEK_SET) != at)
         throw EngineError(QStringLiteral("Cannot write the job journal \"%1\": %2").arg(m_path, systemError()));
     m_written = at;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_toSync = m_synced = at;
 }
 
 void JobJournal::create(const QString &path, quint64 generation)
@@ -74,7 +137,7 @@ void JobJournal::create(const QString &path, quint64 generation)
     sync();
 }
 
-void JobJournal::resume(const QString &path, quint64 generation,
+qint64 JobJournal::resume(const QString &path, quint64 generation,
                         const std::function<void(RecordType, const QByteArray &)> &visit)
 {
     m_path = path;
@@ -102,12 +165,8 @@ void JobJournal::resume(const QString &path, quint64 generation,
             good = crc == crcOf(type, bytes.constData() + pos + 5, size)
                    && type >= BoxOperation && type <= Extra;
         }
-        if (!good) {
-            // Cut short at the end by the kill: the rest is dropped. Anywhere else it is damage.
-            if (!whole || pos + kFrame + qsizetype(size) == bytes.size())
-                break;
-            throw EngineError(QStringLiteral("the job journal \"%1\" is damaged at byte %2").arg(path).arg(pos));
-        }
+        if (!good)
+            break;  // cut short or spoilt by the end of the process or of the power: the rest goes
         const RecordType type = RecordType(quint8(bytes[pos + 4]));
         sinceCheckpoint.push_back({type, pos + 5, size});
         pos += kFrame + size;
@@ -119,6 +178,7 @@ void JobJournal::resume(const QString &path, quint64 generation,
         }
     }
     openForAppend(keep);
+    return bytes.size() - keep;
 }
 
 void JobJournal::append(RecordType type, const QByteArray &payload)
@@ -150,6 +210,13 @@ void JobJournal::sync()
         m_written += n;
     }
     m_pending.clear();
-    if (::fdatasync(m_fd) != 0)
-        throw EngineError(QStringLiteral("Cannot write the job journal \"%1\": %2").arg(m_path, systemError()));
+    if (!m_syncer.joinable())
+        m_syncer = std::thread([this] { syncLoop(); });
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_syncError)
+            throwSyncError();
+        m_toSync = m_written;
+    }
+    m_wake.notify_all();
 }

@@ -83,14 +83,20 @@ TEST_F(JobJournalTest, AFileCutShortAnywhereGivesTheCheckpointsWhole)
     }
 }
 
-TEST_F(JobJournalTest, DamageBeforeTheEndAndAWrongHeaderAreRefusedNamingTheFile)
+// A power cut may leave later blocks of the file on the disk and not earlier ones: the first
+// record that is not whole ends the journal, and the run goes on from the checkpoint before it.
+TEST_F(JobJournalTest, ASpoiltRecordEndsTheJournalThereAndAWrongHeaderIsRefused)
 {
     const QByteArray whole = bytes();
-    QByteArray flipped = whole;
-    flipped[20] = char(flipped[20] ^ 0x40);  // inside the first record's payload
+    QByteArray spoilt = whole;
+    spoilt[wholeSize + 6] = char(spoilt[wholeSize + 6] ^ 0x40);  // inside the payload of "two"
+    write(spoilt);
+    EXPECT_EQ(readBack(path), upToSecond.mid(0, 2));
+    EXPECT_EQ(QFile(path).size(), wholeSize);
+
     QByteArray wrongGeneration = whole;
     wrongGeneration[8] = char(wrongGeneration[8] + 1);
-    for (const QByteArray &damaged : {flipped, wrongGeneration, QByteArray("GLJ")}) {
+    for (const QByteArray &damaged : {wrongGeneration, QByteArray("GLJ")}) {
         write(damaged);
         try {
             readBack(path);
@@ -99,6 +105,7 @@ TEST_F(JobJournalTest, DamageBeforeTheEndAndAWrongHeaderAreRefusedNamingTheFile)
             EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains("damaged")) << e.message().toStdString();
         }
+        EXPECT_EQ(bytes(), damaged);  // left as it was
     }
 }
 

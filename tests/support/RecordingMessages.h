@@ -10,6 +10,8 @@ public:
     QStringList errors;
     QStringList titles;
     QStringList information;
+    QStringList questions;
+    bool answer = false;  // what every question is answered
     void showError(QWidget *, const QString &title, const QString &message) override
     {
         titles.append(title);
@@ -19,5 +21,11 @@ public:
     {
         titles.append(title);
         information.append(text);
+    }
+    bool ask(QWidget *, const QString &title, const QString &question) override
+    {
+        titles.append(title);
+        questions.append(question);
+        return answer;
     }
 };

@@ -8,6 +8,8 @@
 #include "EngineError.h"
 #include "FileDialogs.h"
 #include "Icons.h"
+#include "JobBoxes.h"
+#include "JobFolder.h"
 #include "MessagePresenter.h"
 #include "RunStatus.h"
 #include "TextEditBox.h"
@@ -52,10 +54,11 @@ MainWindow::MainWindow(Browser &browser, QWidget *browserView, QWidget *parent)
     m_search = std::make_unique<MemoryBox>(0, QStringList{QStringLiteral("Sucher")});
 
     m_address = new ComboAddressBox(findChild<QComboBox *>(QStringLiteral("ComboBox1")), m_browser, this);
-    m_engine = std::make_unique<Engine>(
+    // The engine sees each box through a journaled one, so a run can be kept for resuming.
+    m_jobBoxes = std::make_unique<JobBoxes>(
         EngineBoxes{*m_scriptBox, *m_followBox, *m_resultBox, *m_excludeBox, *m_onlyBox, *m_historyBox,
-                    *m_visited, *m_deepLinks, *m_search, *m_sourceBox},
-        *m_address, m_browser);
+                    *m_visited, *m_deepLinks, *m_search, *m_sourceBox});
+    m_engine = std::make_unique<Engine>(m_jobBoxes->engineBoxes(), *m_address, m_browser);
     m_address->setVisit([this](const QString &url) { guarded([&] { m_engine->VisitUrl(url); }); });
     createChangeRecorder();
     m_status = new RunStatus(*m_engine, *m_resultBox, m_statusLabel, this);
@@ -76,6 +79,7 @@ MainWindow::~MainWindow()
 {
     // The engine refers to the boxes and the address box: it goes first, after what watches it.
     m_changes.reset();
+    m_job.reset();
     m_engine.reset();
 }
 
@@ -148,11 +152,16 @@ void MainWindow::ToolButton1Click()
     // Start stays enabled during a run: pressing it again begins a run inside the first, which
     // belongs to the first one's record of pages.
     const bool outermost = m_engine->runDepth() == 0;
-    if (outermost)
+    if (outermost) {
+        beginJob();
         beginChanges();
-    const bool ok = guarded([this] { m_engine->Start(); }, [this] { m_status->runFailed(); });
-    if (outermost)
+    }
+    const bool ok = guarded([this, outermost] { outermost ? runOrResume() : m_engine->Start(); },
+                            [this] { m_status->runFailed(); });
+    if (outermost) {
         concludeChanges(ok && !m_engine->StopRequested && !m_engine->shuttingDown());
+        endJob();
+    }
 }
 
 void MainWindow::ToolButton2Click()

@@ -14,6 +14,8 @@ class ComboAddressBox;
 class CounterPanel;
 class Engine;
 class FileDialogs;
+class JobBoxes;
+class JobFolder;
 class MessagePresenter;
 class QLabel;
 class QMenu;
@@ -70,6 +72,15 @@ public:
     // folder (tests), and the store of the script in the script box.
     void setChangesFolder(const QString &folder) { m_changesFolder = folder; }
     QString changesStorePath() const;
+    // Where a run under way is kept, so that one the program did not live to end can be resumed
+    // (a job folder; see jobs/), instead of the user's data folder (tests).
+    void setRunFolder(const QString &folder) { m_runFolder = folder; }
+    QString runFolder() const;
+    // When the last run of the window did not end (the program was killed, crashed, lost its
+    // power, or was closed during the run), asks whether to resume it. Yes: its script, boxes
+    // and place come back, and Start goes on from there; No: its saved state is removed. True
+    // when a run is ready to be resumed. Call once the browser has loaded its home page.
+    bool offerToResume();
 
     // Runs an action; an error it raises is shown with its message and the window goes on.
     // onError runs before the message is shown. Returns false after an error. The wizards
@@ -132,6 +143,11 @@ private:
     void concludeChanges(bool complete);
     void ChangesSinceLastRun1Click();
 
+    // --- the run kept for resuming (MainWindowJob.cpp) ---
+    void beginJob();
+    void runOrResume();
+    void endJob();
+
     // --- menus (MainWindowMenus.cpp) ---
     void AboutTarnWebCrawler1Click();
     void VisitHomepage1Click();
@@ -179,7 +195,11 @@ private:
     std::unique_ptr<InternedBox> m_deepLinks;  // Memo2
     std::unique_ptr<MemoryBox> m_search;     // Memo3
     ComboAddressBox *m_address = nullptr;    // ComboBox1 with Timer2
+    std::unique_ptr<JobBoxes> m_jobBoxes;    // the boxes as the engine sees them
     std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<JobFolder> m_job;       // the run under way, or the one to resume
+    QByteArray m_resumeAt;                  // where Start resumes it; empty: Start begins afresh
+    QString m_runFolder;                    // empty: the user's data folder
     std::unique_ptr<ChangeRecorder> m_changes;
     ChangesDialog *m_changesDialog = nullptr;
     QString m_changesFolder;  // empty: the user's data folder

@@ -11,3 +11,9 @@ void QtMessagePresenter::showInformation(QWidget *parent, const QString &title, 
 {
     QMessageBox::information(parent, title, text);
 }
+
+bool QtMessagePresenter::ask(QWidget *parent, const QString &title, const QString &question)
+{
+    return QMessageBox::question(parent, title, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+           == QMessageBox::Yes;
+}

@@ -55,6 +55,12 @@ void RunStatus::runFailed()
     refresh();
 }
 
+void RunStatus::runResumable()
+{
+    m_outcome = Outcome::Resumable;
+    refresh();
+}
+
 QString RunStatus::text() const
 {
     QString counts = QStringLiteral("%1 pages visited | %2 results").arg(m_pages).arg(m_result.count());
@@ -76,6 +82,8 @@ QString RunStatus::text() const
         return QStringLiteral("Idle: the run was stopped | %1").arg(counts);
     case Outcome::Failed:
         return QStringLiteral("Idle: the run ended with an error | %1").arg(counts);
+    case Outcome::Resumable:
+        return QStringLiteral("Idle: the last run is back, Start goes on where it was");
     }
     return QString();
 }

@@ -19,10 +19,12 @@ public:
 
     // Start ended with a command's error (the engine sends no runFinished then).
     void runFailed();
+    // A run the program did not live to end is back, ready to go on at Start.
+    void runResumable();
     QString text() const;
 
 private:
-    enum class Outcome { None, Finished, Stopped, Failed };
+    enum class Outcome { None, Finished, Stopped, Failed, Resumable };
 
     void refresh();
 

@@ -47,6 +47,7 @@ protected:
         window->setMessagePresenter(&messages);
         window->setUrlOpener(&opener);
         window->setChangesFolder(dir.filePath(QStringLiteral("changes")));
+        window->setRunFolder(dir.filePath(QStringLiteral("run")));
         // The window sends the browser home at construction; let that load finish.
         ASSERT_TRUE(QTest::qWaitFor([&] { return browser.LocationURL() == browser.homePage; }, 10000));
         ASSERT_TRUE(dir.isValid());

@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineHistory>
@@ -41,6 +42,7 @@ protected:
         window = std::make_unique<MainWindow>(*browser, view);
         window->setMessagePresenter(&messages);
         window->setChangesFolder(changesDir.path());  // not the user's data folder
+        window->setRunFolder(QDir(changesDir.path()).filePath(QStringLiteral("run")));
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         // The home page (about:blank) has loaded when the browser says so.

@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QEventLoop>
 #include <QPixmap>
 #include <QTimer>
@@ -47,6 +48,9 @@ int main(int argc, char **argv)
     DemoSite site;
     const std::unique_ptr<WebEngineBrowser> browser = makeWindowBrowser(CrawlSettings{});
     MainWindow window(*browser, makeBrowserView(*browser));
+    QTemporaryDir data;  // not the user's data folder
+    window.setRunFolder(data.path());
+    window.setChangesFolder(data.path());
     window.show();
     settle(1000);
 

@@ -1,0 +1,168 @@
+// The window's run kept for resuming, end to end: Gleanor's window on the real browser runs in a
+// child process (this program, started again with --window-child), which the test kills with
+// SIGKILL in the middle of a crawl of a site it serves on 127.0.0.1; started again, the window
+// offers the run, the child accepts, presses Start, and must end with the result box of a run
+// never killed.
+
+#include "CrawlSettings.h"
+#include "MainWindow.h"
+#include "QtPrinters.h"
+#include "RecordingMessages.h"
+#include "TestSite.h"
+#include "TextFile.h"
+#include "WebEngineBrowser.h"
+#include "WebEngineStartup.h"
+#include "WindowBrowser.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEngineView>
+#include <cstdio>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+namespace {
+
+constexpr int kTimeoutMs = 240000;
+
+// The child: the window as the program makes it, with every question answered Yes. Arguments:
+// the script, the run folder, the file the result box goes into.
+int windowChild(const QString &script, const QString &runFolder, const QString &resultFile)
+{
+    const std::unique_ptr<WebEngineBrowser> browser = makeWindowBrowser(CrawlSettings{});
+    MainWindow window(*browser, makeBrowserView(*browser));
+    RecordingMessages messages;
+    messages.answer = true;
+    window.setMessagePresenter(&messages);
+    window.setRunFolder(runFolder);
+    window.setChangesFolder(runFolder + QStringLiteral("-changes"));
+    window.show();
+    if (!QTest::qWaitFor([&] { return browser->ReadyState() == Browser::kReadyStateComplete; }, kTimeoutMs))
+        return 3;
+    const bool resumed = window.offerToResume();
+    if (!resumed)
+        window.scriptBox().setLines(TextFile::readLines(script));
+    std::fprintf(stderr, "child: resumed=%d\n", resumed ? 1 : 0);
+    std::fflush(stderr);
+    window.findChild<QAbstractButton *>(QStringLiteral("ToolButton1"))->click();  // returns after the run
+    if (!messages.errors.isEmpty()) {
+        std::fprintf(stderr, "child: error: %s\n", messages.errors.join(u'\n').toLocal8Bit().constData());
+        return 4;
+    }
+    TextFile::writeAtomically(resultFile, window.resultBox().lines().join(u'\n').toUtf8());
+    return 0;
+}
+
+class WindowChild {
+public:
+    WindowChild(const QString &script, const QString &runFolder, const QString &resultFile)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        m_process.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--window-child"), script, runFolder, resultFile});
+    }
+    ~WindowChild()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(kTimeoutMs);
+        }
+    }
+    bool waitForStderr(const char *text)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                m_err += m_process.readAllStandardError();
+                return m_err.contains(text) || m_process.state() == QProcess::NotRunning;
+            },
+            kTimeoutMs) && m_err.contains(text);
+    }
+    void kill() { ::kill(pid_t(m_process.processId()), SIGKILL); }
+    bool finish()
+    {
+        const bool ended = QTest::qWaitFor([&] { return m_process.state() == QProcess::NotRunning; }, kTimeoutMs);
+        m_err += m_process.readAllStandardError();
+        return ended;
+    }
+    int exitCode() const { return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1; }
+    QString err() const { return QString::fromUtf8(m_err); }
+
+private:
+    QProcess m_process;
+    QByteArray m_err;
+};
+
+int filteredRequests(const TestSite &site)
+{
+    int n = 0;
+    for (int k = 0; k < TestSite::kFilteredPages; ++k)
+        n += site.requests(QStringLiteral("/filtered/%1.html").arg(k));
+    return n;
+}
+
+TEST(WindowJob, KilledDuringACrawlTheWindowOffersTheRunAndEndsWithTheResultOfARunNeverKilled)
+{
+    TestSite site;
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString script = work.filePath("crawl.scrx");
+    TextFile::writeAtomically(
+        script, TextFile::encodeScript({QStringLiteral("OnlyTextInLink \"%1\"").arg(site.url("/filtered/")),
+                                        "ExcludeTextInLink \"#\"",
+                                        QStringLiteral("AddLinkToFollow \"%1\"").arg(site.url("/filtered/0.html")),
+                                        "FollowAllLinksInFollow \"50\"", "ExtractEMailsToResult",
+                                        "FollowAllLinksInFollowEnd"}));
+
+    const int before = filteredRequests(site);
+    {
+        WindowChild whole(script, work.filePath("run-whole"), work.filePath("whole.txt"));
+        ASSERT_TRUE(whole.finish());
+        ASSERT_EQ(whole.exitCode(), 0) << whole.err().toStdString();
+    }
+    const int wholeRequests = filteredRequests(site) - before;
+    const QByteArray expected = TextFile::readLines(work.filePath("whole.txt")).join(u'\n').toUtf8();
+    ASSERT_GE(wholeRequests, TestSite::kFilteredPages);
+
+    const int start = filteredRequests(site);
+    {
+        WindowChild first(script, work.filePath("run"), work.filePath("killed.txt"));
+        ASSERT_TRUE(first.waitForStderr("child: resumed=0"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return filteredRequests(site) - start >= wholeRequests / 2; }, kTimeoutMs));
+        first.kill();
+        ASSERT_TRUE(first.finish());
+        ASSERT_NE(first.exitCode(), 0);
+    }
+    WindowChild second(script, work.filePath("run"), work.filePath("killed.txt"));
+    ASSERT_TRUE(second.waitForStderr("child: resumed=1")) << second.err().toStdString();
+    ASSERT_TRUE(second.finish());
+    ASSERT_EQ(second.exitCode(), 0) << second.err().toStdString();
+    EXPECT_EQ(TextFile::readLines(work.filePath("killed.txt")).join(u'\n').toUtf8(), expected);
+    // The second start visited only what the first had not, and the pages in flight again.
+    EXPECT_LT(filteredRequests(site) - start, wholeRequests + wholeRequests / 2 + 8);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const bool child = argc == 5 && std::strcmp(argv[1], "--window-child") == 0;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    WebEngineStartup::setDefaultChromiumFlags();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    if (child)
+        return windowChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                           QString::fromLocal8Bit(argv[4]));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
