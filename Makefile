@@ -48,7 +48,7 @@ test: test-deps build build-san
 	    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 ctest --output-on-failure -j $(JOBS)
 
-# Fuzzes each parser of outside input for FUZZ_SECONDS in turn (clang and libFuzzer are installed
+# Fuzzes each parser of outside input for FUZZ_SECONDS of CPU time in turn (clang and libFuzzer are installed
 # first) and keeps the inputs that reached new code in fuzz/corpus/. FUZZ_TARGETS picks some.
 $(BUILD_FUZZ)/build.ninja:
 	cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes each target in turn for SECONDS (one process at a time: the fuzzers share the machine),
+# Fuzzes each target in turn for SECONDS of CPU time (one process at a time: the fuzzers share the
+# machine, so on a busy one a target takes longer than SECONDS of wall-clock time),
 # then merges the inputs that reached new code into fuzz/corpus/<target>. Prints, per target, the
 # CPU time spent, libFuzzer's last coverage figures and how many corpus entries were added.
 # Usage: fuzz/run.sh BUILD SECONDS [TARGET...]   (all targets when none is named)
@@ -33,11 +34,12 @@ TIMEFORMAT='%U %S'
 # on its own is logged and fuzzing goes on; any other failure ends the target's run.
 fuzz_target() {
   local t=$1 exe=$2 corpus=$3 fresh=$4
-  local dict=() start=$SECONDS left status input lines
+  local dict=() left status input lines
   [ -f "fuzz/dict/$t.dict" ] && dict=(-dict="fuzz/dict/$t.dict")
   : > "$logs/$t.log"
   : > "$logs/$t.time"
-  while left=$(( seconds - (SECONDS - start) )); [ "$left" -gt 0 ]; do
+  # libFuzzer's limit is wall-clock time: it is given what CPU time is left, until that is spent.
+  while left=$(( seconds - $(awk '{ s += $1 + $2 } END { printf "%d", s }' "$logs/$t.time") )); [ "$left" -gt 0 ]; do
     lines=$(wc -l < "$logs/$t.log")
     # A time-out is an input over 1 s, an out-of-memory one over 2 GB.
     { time "$exe" -max_total_time="$left" -timeout=1 -rss_limit_mb=2048 -malloc_limit_mb=2048 \
@@ -62,7 +64,7 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus"
   fresh=$(mktemp -d)
   before=$(ls "$corpus" | wc -l)
-  echo "== $t: fuzzing for $seconds s (log: $logs/$t.log)"
+  echo "== $t: fuzzing for $seconds s of CPU time (log: $logs/$t.log)"
   fuzz_target "$t" "$exe" "$corpus" "$fresh"
   status=$?
   cpu=$(awk '{ s += $1 + $2 } END { printf "%.1f", s / 60 }' "$logs/$t.time")
