@@ -4,6 +4,7 @@
 // tree (Chromium's processes included) and where gleanor-run's time per page went.
 // Usage: crawl_bench [PAGES]   (default 1000)
 
+#include "CrawlFigures.h"
 #include "CrawlRun.h"
 #include "CrawlSite.h"
 
@@ -28,16 +29,7 @@ int main(int argc, char **argv)
         return 1;
 
     // The e-mail wizard's kind of job: start page, its links, then two levels below them.
-    const QString script = work.filePath("harvest.scrx");
-    {
-        QFile file(script);
-        if (!file.open(QIODevice::WriteOnly))
-            return 1;
-        file.write(QStringLiteral("SurfToFollowUrlOnly \"%1\"\nExtractEMailsToResult\nExtractLinksToFollow\n"
-                                  "FollowAllLinksInFollow \"1\"\nExtractEMailsToResult\nFollowAllLinksInFollowEnd\n")
-                       .arg(site.indexUrl())
-                       .toUtf8());
-    }
+    const QString script = writeHarvestScript(work.path(), site);
 
     QProcessEnvironment env = runnerEnvironment();
     env.insert("GLEANOR_TIMING", "1");

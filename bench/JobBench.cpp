@@ -3,6 +3,7 @@
 // and CPU time of each, and the job folder's size against the boxes it keeps.
 // Usage: job_bench [PAGES] [ROUNDS] [ENGINES]   (default 1000 pages, 5 rounds, "http,chromium")
 
+#include "CrawlFigures.h"
 #include "CrawlRun.h"
 #include "CrawlSite.h"
 
@@ -48,16 +49,7 @@ int main(int argc, char **argv)
     QTemporaryDir work;
     if (!work.isValid())
         return 1;
-    const QString script = work.filePath("harvest.scrx");
-    {
-        QFile file(script);
-        if (!file.open(QIODevice::WriteOnly))
-            return 1;
-        file.write(QStringLiteral("SurfToFollowUrlOnly \"%1\"\nExtractEMailsToResult\nExtractLinksToFollow\n"
-                                  "FollowAllLinksInFollow \"1\"\nExtractEMailsToResult\nFollowAllLinksInFollowEnd\n")
-                       .arg(site.indexUrl())
-                       .toUtf8());
-    }
+    const QString script = writeHarvestScript(work.path(), site);
     std::printf("e-mail harvest of a generated %d-page site on 127.0.0.1, %d runs each, alternated\n", pages, rounds);
 
     for (const QString &engine : engines) {

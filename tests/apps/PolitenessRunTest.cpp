@@ -68,6 +68,20 @@ protected:
         file.write(bytes);
     }
     void follow(const QStringList &urls) { write("follow.txt", urls.join(u'\n').toUtf8() + '\n'); }
+    // Pages /p0.html .. each with an address of its own, all in the follow box, and a script
+    // that harvests them; the host is started.
+    void harvestPages(RecordingHost &host, int count)
+    {
+        QStringList pages;
+        for (int i = 0; i < count; ++i) {
+            const std::string path = "/p" + std::to_string(i) + ".html";
+            host.setPage(path, mail(("p" + std::to_string(i)).c_str()));
+            pages.append(host.url(QString::fromStdString(path)));
+        }
+        host.start();
+        follow(pages);
+        write("job.scrx", "FollowAllLinksInFollow \"-1\"\nExtractEMailsToResult\nFollowAllLinksInFollowEnd\n");
+    }
 
     struct Outcome {
         QStringList result;
@@ -180,15 +194,7 @@ TEST_P(PolitenessRun, ARobotsTxtThatCannotBeReadClosesTheSite)
 TEST_P(PolitenessRun, ADelaySpacesTheRequestsToAHostWhateverParallelIs)
 {
     RecordingHost host;
-    QStringList pages;
-    for (int i = 0; i < 8; ++i) {
-        const std::string path = "/p" + std::to_string(i) + ".html";
-        host.setPage(path, mail(("p" + std::to_string(i)).c_str()));
-        pages.append(host.url(QString::fromStdString(path)));
-    }
-    host.start();
-    follow(pages);
-    write("job.scrx", "FollowAllLinksInFollow \"-1\"\nExtractEMailsToResult\nFollowAllLinksInFollowEnd\n");
+    harvestPages(host, 8);
 
     const Outcome o = run({"--delay", "200", "--parallel", "8"});
     EXPECT_EQ(o.result.size(), 8);
@@ -205,15 +211,7 @@ TEST_P(PolitenessRun, PerHostCapsTheRequestsInFlightToAHost)
 {
     RecordingHost host;
     host.setLatencyMs(150);
-    QStringList pages;
-    for (int i = 0; i < 12; ++i) {
-        const std::string path = "/p" + std::to_string(i) + ".html";
-        host.setPage(path, mail(("p" + std::to_string(i)).c_str()));
-        pages.append(host.url(QString::fromStdString(path)));
-    }
-    host.start();
-    follow(pages);
-    write("job.scrx", "FollowAllLinksInFollow \"-1\"\nExtractEMailsToResult\nFollowAllLinksInFollowEnd\n");
+    harvestPages(host, 12);
 
     const Outcome o = run({"--per-host", "2", "--parallel", "8"});
     EXPECT_EQ(o.result.size(), 12);

@@ -1,6 +1,7 @@
 // FillTextInBrowser and ClickOnButtonInBrowser on a parsed first form: what a click submits.
 
 #include "EngineError.h"
+#include "ErrorMessage.h"
 #include "HtmlDocument.h"
 #include "QtPrinters.h"
 
@@ -16,16 +17,6 @@ HtmlForm formOf(const QString &html, const QByteArray &encoding = "UTF-8")
     HtmlDocument doc = HtmlDocument::parse(html, kUrl, encoding);
     EXPECT_TRUE(doc.firstForm.has_value());
     return doc.firstForm.value_or(HtmlForm());
-}
-
-QString errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const EngineError &e) {
-        return e.message();
-    }
-    return QString();
 }
 
 TEST(HtmlFormTest, GetSubmissionCarriesTheFieldsAndOnlyTheClickedButton)
@@ -99,7 +90,7 @@ TEST(HtmlFormTest, SubmitterOverridesAndDefaults)
     EXPECT_EQ(byButton->method, "POST");
     EXPECT_EQ(byButton->body, "x=1&b=");
     // An image button is no member of the form's elements: it cannot be named.
-    EXPECT_EQ(errorOf([&] { form.click(QStringLiteral("img")); }), "no control \"img\" in the first form");
+    EXPECT_EQ(errorMessageOf([&] { form.click(QStringLiteral("img")); }), "no control \"img\" in the first form");
     // Without an action the form goes to the page itself.
     HtmlForm self = formOf(QStringLiteral("<form><input type=submit name=s value=v></form>"));
     EXPECT_EQ(self.click(QStringLiteral("s"))->url.toString(), "http://site.test/dir/form.html?s=v");
@@ -110,11 +101,11 @@ TEST(HtmlFormTest, ControlsAreFoundByNameOrIdAndMissingOnesAreNamed)
     HtmlForm form = formOf(QStringLiteral("<form><input id=\"byid\"><input type=\"file\" name=\"f\"></form>"));
     form.setValue(QStringLiteral("byid"), QStringLiteral("v"));
     EXPECT_EQ(form.controls.front().value, "v");
-    EXPECT_EQ(errorOf([&] { form.setValue(QStringLiteral("nope"), QStringLiteral("v")); }),
+    EXPECT_EQ(errorMessageOf([&] { form.setValue(QStringLiteral("nope"), QStringLiteral("v")); }),
               "no control \"nope\" in the first form");
-    EXPECT_EQ(errorOf([&] { form.setValue(QStringLiteral("f"), QStringLiteral("/etc/passwd")); }),
+    EXPECT_EQ(errorMessageOf([&] { form.setValue(QStringLiteral("f"), QStringLiteral("/etc/passwd")); }),
               "the control \"f\" in the first form is a file control: only a user can choose its file");
-    EXPECT_EQ(errorOf([&] { form.setValue(QStringLiteral("f"), QString()); }), QString());  // emptying is allowed
+    EXPECT_EQ(errorMessageOf([&] { form.setValue(QStringLiteral("f"), QString()); }), QString());  // emptying is allowed
 }
 
 TEST(HtmlFormTest, OneLineFieldDropsLineBreaksAndTextAreaSendsCrLf)

@@ -2,6 +2,7 @@
 // document calls rely on, matched to the WebEngine browser's, and its lookahead.
 
 #include "EngineError.h"
+#include "ErrorMessage.h"
 #include "EngineFixture.h"
 #include "HttpBrowser.h"
 #include "PageText.h"
@@ -78,16 +79,6 @@ protected:
     }
     QString source() { return browser().pageSource().value_or(QStringLiteral("<none>")); }
 
-    static QString errorOf(const std::function<void()> &call)
-    {
-        try {
-            call();
-        } catch (const EngineError &e) {
-            return e.message();
-        }
-        return QString();
-    }
-
     static TestSite *s_site;
     std::unique_ptr<HttpBrowser> m_browser;
     std::unique_ptr<Reports> m_reports;
@@ -149,8 +140,8 @@ TEST_F(HttpBrowserTest, PagesThatCannotBeReadCompleteWithoutADocumentAndSayWhy)
         // A page without a document: nothing to read, nothing to fill, and no error.
         EXPECT_EQ(browser().links(), QStringList()) << c.address.toStdString();
         EXPECT_EQ(browser().pageSource(), std::nullopt);
-        EXPECT_EQ(errorOf([this] { browser().setFormControlValue("q", "x"); }), QString());
-        EXPECT_EQ(errorOf([this] { browser().clickFormControl("go"); }), QString());
+        EXPECT_EQ(errorMessageOf([this] { browser().setFormControlValue("q", "x"); }), QString());
+        EXPECT_EQ(errorMessageOf([this] { browser().clickFormControl("go"); }), QString());
         EXPECT_EQ(browser().ReadyState(), Browser::kReadyStateComplete);
     }
 }
@@ -349,14 +340,14 @@ TEST_F(HttpBrowserTest, PostFormSendsItsFieldsAndTheClickedButton)
 
 TEST_F(HttpBrowserTest, DocumentCallsSayWhatIsMissing)
 {
-    EXPECT_EQ(errorOf([this] { browser().links(); }), "The browser holds no document");
+    EXPECT_EQ(errorMessageOf([this] { browser().links(); }), "The browser holds no document");
     EXPECT_EQ(browser().pageSource(), std::nullopt);
     EXPECT_EQ(browser().LocationURL(), QString());
     visit(url("/noform.html"));
-    EXPECT_EQ(errorOf([this] { browser().setFormControlValue("q", "x"); }), "no form on the page");
-    EXPECT_EQ(errorOf([this] { browser().clickFormControl("q"); }), "no form on the page");
+    EXPECT_EQ(errorMessageOf([this] { browser().setFormControlValue("q", "x"); }), "no form on the page");
+    EXPECT_EQ(errorMessageOf([this] { browser().clickFormControl("q"); }), "no form on the page");
     visit(url("/form.html"));
-    EXPECT_EQ(errorOf([this] { browser().setFormControlValue("second", "x"); }), "no control \"second\" in the first form");
+    EXPECT_EQ(errorMessageOf([this] { browser().setFormControlValue("second", "x"); }), "no control \"second\" in the first form");
 }
 
 TEST_F(HttpBrowserTest, LocalFilesLoadAsPages)
@@ -406,7 +397,7 @@ TEST_F(HttpBrowserTest, BackForwardHomeAndSearch)
     settings.homePage = url("/landing.html");
     settings.searchPage = url("/form.html");
     makeBrowser(settings);
-    EXPECT_EQ(errorOf([this] { browser().GoBack(); }), "There is no page to go back to");
+    EXPECT_EQ(errorMessageOf([this] { browser().GoBack(); }), "There is no page to go back to");
     browser().GoHome();
     ASSERT_TRUE(waitComplete());
     browser().GoSearch();
@@ -417,7 +408,7 @@ TEST_F(HttpBrowserTest, BackForwardHomeAndSearch)
     browser().GoForward();
     ASSERT_TRUE(waitComplete());
     EXPECT_EQ(completed(), (QStringList{url("/landing.html"), url("/form.html"), url("/landing.html"), url("/form.html")}));
-    EXPECT_EQ(errorOf([this] { browser().GoForward(); }), "There is no page to go forward to");
+    EXPECT_EQ(errorMessageOf([this] { browser().GoForward(); }), "There is no page to go forward to");
 }
 
 // --- lookahead -------------------------------------------------------------------------------

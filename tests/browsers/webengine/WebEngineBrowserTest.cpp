@@ -2,6 +2,7 @@
 // document calls rely on.
 
 #include "EngineError.h"
+#include "ErrorMessage.h"
 #include "PageText.h"
 #include "QtPrinters.h"
 #include "ResettingServer.h"
@@ -60,16 +61,6 @@ protected:
         for (const QList<QVariant> &args : *m_completed)
             urls.append(args.at(0).toString());
         return urls;
-    }
-
-    static QString errorOf(const std::function<void()> &call)
-    {
-        try {
-            call();
-        } catch (const EngineError &e) {
-            return e.message();
-        }
-        return QString();
     }
 
     static TestSite *s_site;
@@ -156,15 +147,15 @@ TEST_F(WebEngineBrowserTest, DocumentCallsSayWhatIsMissing)
     };
     for (const Case &c : cases) {
         visit(url(QString::fromUtf8(c.page)));
-        EXPECT_TRUE(errorOf(c.call).startsWith(QString::fromUtf8(c.message)))
-            << c.page << ": " << errorOf(c.call).toStdString();
+        EXPECT_TRUE(errorMessageOf(c.call).startsWith(QString::fromUtf8(c.message)))
+            << c.page << ": " << errorMessageOf(c.call).toStdString();
     }
 }
 
 TEST_F(WebEngineBrowserTest, ABrowserThatLoadedNothingHoldsNoDocument)
 {
-    EXPECT_EQ(errorOf([this] { browser().links(); }), "The browser holds no document");
-    EXPECT_EQ(errorOf([this] { browser().setFormControlValue("q", "x"); }), "The browser holds no document");
+    EXPECT_EQ(errorMessageOf([this] { browser().links(); }), "The browser holds no document");
+    EXPECT_EQ(errorMessageOf([this] { browser().setFormControlValue("q", "x"); }), "The browser holds no document");
     EXPECT_EQ(browser().pageSource(), std::nullopt);
     EXPECT_EQ(browser().LocationURL(), QString());
 }
@@ -265,7 +256,7 @@ TEST_F(WebEngineBrowserTest, APageThatCannotBeReadHasNoDocumentAndTheNextPageLoa
         EXPECT_EQ(browser().links(), QStringList()) << c.address.toStdString();
         EXPECT_EQ(browser().pageSource(), std::nullopt) << c.address.toStdString();
         EXPECT_EQ(browser().pageText(), std::nullopt) << c.address.toStdString();
-        EXPECT_EQ(errorOf([this] { browser().setFormControlValue("q", "x"); }), QString()) << c.address.toStdString();
+        EXPECT_EQ(errorMessageOf([this] { browser().setFormControlValue("q", "x"); }), QString()) << c.address.toStdString();
         ASSERT_EQ(unreadable.size(), 1) << c.address.toStdString();
         EXPECT_EQ(unreadable.at(0).at(0).toString(), c.address);
         EXPECT_TRUE(unreadable.at(0).at(1).toString().contains(QString::fromUtf8(c.reason)))
@@ -590,8 +581,8 @@ TEST_F(WebEngineBrowserTest, ACrawlFetchesOnlyWhatCanChangeTheDocument)
 
 TEST_F(WebEngineBrowserTest, BackAndForwardWalkTheHistoryAndNeedOne)
 {
-    EXPECT_EQ(errorOf([this] { browser().GoBack(); }), "There is no page to go back to");
-    EXPECT_EQ(errorOf([this] { browser().GoForward(); }), "There is no page to go forward to");
+    EXPECT_EQ(errorMessageOf([this] { browser().GoBack(); }), "There is no page to go back to");
+    EXPECT_EQ(errorMessageOf([this] { browser().GoForward(); }), "There is no page to go forward to");
     visit(url("/after.html"));
     visit(url("/landing.html"));
     browser().GoBack();
