@@ -126,7 +126,7 @@ JobFolder::JobFolder(const QString &dir, const QByteArray &scriptBytes, bool res
                               "--restart begins it afresh")
                    .arg(h.format)
                    .arg(kFormat));
-    if (script == Script::Any)
+    if (script == Script::Any || h.finished)  // a finished job's script may have been saved since
         m_scriptHash = h.scriptHash;
     else if (h.scriptHash != m_scriptHash)
         refuse(QStringLiteral("belongs to another script, or to another version of this one; "

@@ -160,10 +160,13 @@ int runHeadless(const RunOptions &options, RunBoxes &boxes)
                          robots.refused(url, robotsUrl, reason);
                      });
 
-    // Every box is written whatever happened; false when that failed (its message printed).
-    auto writeBoxes = [&] {
+    // Every box is written whatever happened; false when that failed (its message printed). A
+    // job's script file is written back only when the job ends: it is how the job is known again.
+    auto writeBoxes = [&](bool jobEnds) {
         try {
-            boxes.write(options);
+            RunOptions written = options;
+            written.saveScript = options.saveScript && (!job || jobEnds);
+            boxes.write(written);
             return true;
         } catch (const EngineError &e) {
             printError(e.message());
@@ -188,7 +191,7 @@ int runHeadless(const RunOptions &options, RunBoxes &boxes)
         engine.requestShutdown();
         if (progress)
             progress->finish();
-        writeBoxes();
+        writeBoxes(false);
         std::fflush(nullptr);
         ::_exit(128 + signalNumber);
     });
@@ -257,11 +260,12 @@ int runHeadless(const RunOptions &options, RunBoxes &boxes)
     for (const QString &warning : robots.warnings())
         std::fprintf(stderr, "%s\n", warning.toLocal8Bit().constData());
 
-    if (!writeBoxes())
-        status = 1;
     // Only a run that went through to its end is finished; a stopped or failed one is taken up
     // again by the same command.
-    if (job && status == 0 && !stopAsked && !engine.StopRequested) {
+    const bool jobEnds = status == 0 && !stopAsked && !engine.StopRequested;
+    if (!writeBoxes(jobEnds))
+        status = 1;
+    if (job && jobEnds && status == 0) {
         try {
             job->finish();
         } catch (const EngineError &e) {

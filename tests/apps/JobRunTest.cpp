@@ -140,18 +140,20 @@ TEST(JobFolderRefused, AnotherScriptADamagedFolderAndAFolderOfOtherFilesAreNamed
     TestSite site;
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
+    // A run killed while it waits for a page that never comes leaves a job to resume.
     const QString script = work.filePath("one.scrx");
-    TextFile::writeAtomically(script, TextFile::encodeScript({QStringLiteral("AddLinkToFollow \"x\"")}));
+    TextFile::writeAtomically(
+        script, TextFile::encodeScript({QStringLiteral("SurfToFollowUrlOnly \"%1\"").arg(site.url("/after.html")),
+                                        QStringLiteral("SurfToFollowUrlOnly \"%1\"").arg(site.url("/hang.html"))}));
     const QString other = work.filePath("two.scrx");
     TextFile::writeAtomically(other, TextFile::encodeScript({QStringLiteral("AddLinkToFollow \"y\"")}));
     const QString jobDir = work.filePath("job");
     const QStringList base = {"--quiet", "--engine", "http", "--job", jobDir};
-
-    // A run that ends leaves a finished job.
     {
         RunnerProcess first(base + QStringList{script});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return site.requests("/hang.html") > 0; }, kRunTimeoutMs));
+        first.sendSignal(SIGKILL);
         ASSERT_TRUE(first.finish(kRunTimeoutMs));
-        ASSERT_EQ(first.exitCode(), 0) << first.standardError().toStdString();
     }
     auto snapshot = [&] {
         QMap<QString, QByteArray> files;
@@ -181,6 +183,15 @@ TEST(JobFolderRefused, AnotherScriptADamagedFolderAndAFolderOfOtherFilesAreNamed
         EXPECT_EQ(run.exitCode(), 2) << c.what;
         EXPECT_TRUE(run.standardError().contains(c.message)) << c.what << ": " << run.standardError().toStdString();
         EXPECT_EQ(snapshot(), files) << c.what;
+    }
+
+    // Resumed, the run waits for that page again: the job is under way, not finished.
+    {
+        RunnerProcess again(base + QStringList{script});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return site.requests("/hang.html") > 1; }, kRunTimeoutMs));
+        EXPECT_EQ(site.requests("/after.html"), 1);  // visited before the kill, not again
+        again.sendSignal(SIGKILL);
+        ASSERT_TRUE(again.finish(kRunTimeoutMs));
     }
 
     // A damaged header, then a folder holding files of its own.

@@ -104,6 +104,8 @@ TEST_F(JobFolderTest, AFinishedJobIsToldAndRestartBeginsItAfresh)
         job.finish();
     }
     EXPECT_EQ(JobFolder(jobDir(), script, false).state(), JobFolder::State::Finished);
+    // The script file of a finished job may have been written back since (stored checksums).
+    EXPECT_EQ(JobFolder(jobDir(), "the script as saved after the run", false).state(), JobFolder::State::Finished);
     JobFolder again(jobDir(), script, true);
     EXPECT_EQ(again.state(), JobFolder::State::Fresh);
     EngineBoxesFixture fresh;
