@@ -46,7 +46,7 @@ fuzz_target() {
         -print_final_stats=1 -artifact_prefix="$artifacts/$t-" "${dict[@]}" "$fresh" "$corpus" \
         >> "$logs/$t.log" 2>&1; } 2>> "$logs/$t.time"
     status=$?
-    [ $status -eq 0 ] && return 0
+    [ $status -eq 0 ] && continue  # the time given is spent: what CPU time is left decides
     input=$(tail -n +"$((lines + 1))" "$logs/$t.log" | grep -o "Test unit written to .*timeout-[0-9a-f]*" \
             | sed 's/^Test unit written to //')
     if [ -z "$input" ] || ! "$exe" -timeout=1 -runs=3 "$input" >> "$logs/$t.log" 2>&1; then
