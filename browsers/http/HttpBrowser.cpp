@@ -64,8 +64,9 @@ void HttpBrowser::startLoad(const PageRequest &request, HistoryStep step, int hi
     cancelLoad();
     m_loadStep = step;
     m_loadHistoryIndex = historyIndex;
+    m_loadFragment = request.url.fragment(QUrl::FullyEncoded);
     if (request.method == "GET")
-        m_load = m_lookahead.take(request.url);
+        m_load = m_lookahead.take(request.url.adjusted(QUrl::RemoveFragment));
     if (!m_load)
         m_load = makeFetch(request);
     const quint64 serial = ++m_loadSerial;
@@ -115,6 +116,9 @@ void HttpBrowser::deliver(quint64 serial)
     fetch->deleteLater();  // this may run inside its own done() signal
     m_lookahead.setForegroundRunning(false);
     FetchedPage fetched = fetch->takeResult();
+    // A page fetched ahead was asked for without the visit's fragment.
+    if (!fetched.url.hasFragment() && !m_loadFragment.isEmpty())
+        fetched.url.setFragment(m_loadFragment, QUrl::TolerantMode);
     const qint64 ns = m_loadClock.nsecsElapsed();
     ++m_timings.loads;
     m_timings.loadNs += ns;
@@ -285,14 +289,22 @@ void HttpBrowser::hintUpcoming(const QStringList &urls)
 {
     if (lookahead() == 0)
         return;
-    const QUrl loading = m_load ? m_load->request().url : QUrl();
+    // The page the next visits start from: the one loading, or else the one shown. A visit to
+    // another fragment of it is a jump within the page, which loads nothing.
+    const QUrl base = m_load ? m_load->request().url : m_loadedAny ? m_page.url() : QUrl();
+    const QUrl baseDocument = base.adjusted(QUrl::RemoveFragment);
     QList<QUrl> targets;
     for (const QString &text : urls) {
         const QUrl target = navigationTarget(text);
         const QString scheme = target.scheme();
-        // Only web pages are worth asking ahead; a local file is read at once anyway.
-        if ((scheme == u"http" || scheme == u"https") && !target.host().isEmpty() && target != loading)
-            targets.append(target);
+        // Only web pages are worth asking ahead; a local file is read at once anyway. A document
+        // is asked for once, whatever fragments of it are hinted.
+        if (scheme != u"http" && scheme != u"https")
+            continue;
+        const QUrl document = target.adjusted(QUrl::RemoveFragment);
+        if (target.host().isEmpty() || document == baseDocument || targets.contains(document))
+            continue;
+        targets.append(document);
     }
     m_lookahead.setHints(targets);
 }

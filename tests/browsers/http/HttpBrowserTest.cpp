@@ -487,6 +487,27 @@ TEST_F(HttpBrowserTest, ReplacedHintsAreDroppedAndAFreshRequestTakesTheirPlace)
     EXPECT_EQ(completed(), QStringList{url("/slow/30.html")});
 }
 
+// Documentation sites link many sections of one page in a row: each document is asked for
+// once, whatever fragments of it are hinted, none that the visit in hand holds (a visit to it
+// is a jump within the page), and a visit takes it with its own fragment.
+TEST_F(HttpBrowserTest, ADocumentIsAskedForAheadOnceWhateverFragmentsOfItAreHinted)
+{
+    HttpBrowserSettings settings;
+    settings.parallel = 4;
+    makeBrowser(settings);
+    visit(url("/slow/50.html#top"));
+    browser().hintUpcoming({url("/slow/51.html#a"), url("/slow/51.html#b"), url("/slow/50.html#c"),
+                            url("/slow/52.html"), url("/slow/51.html")});
+    EXPECT_EQ(browser().hinted(), (QList<QUrl>{QUrl(url("/slow/51.html")), QUrl(url("/slow/52.html"))}));
+    ASSERT_TRUE(QTest::qWaitFor([] { return s_site->requests("/slow/52.html") == 1; }, kWaitMs));
+    visit(url("/slow/51.html#b"));
+    EXPECT_EQ(browser().LocationURL(), url("/slow/51.html#b"));
+    visit(url("/slow/51.html#a"));  // within the page
+    EXPECT_EQ(browser().LocationURL(), url("/slow/51.html#a"));
+    EXPECT_EQ(s_site->requests("/slow/50.html"), 1);
+    EXPECT_EQ(s_site->requests("/slow/51.html"), 1);
+}
+
 TEST_F(HttpBrowserTest, OneAtATimeIgnoresHints)
 {
     HttpBrowserSettings settings;
