@@ -290,6 +290,24 @@ TEST_F(ChangesRunTest, AStoreThatCannotBeUsedEndsTheRunBeforeAnyPage)
     EXPECT_EQ(site.requests(), 0);
 }
 
+TEST_F(ChangesRunTest, WithoutAnOutFolderTheChangesFollowTheSummary)
+{
+    EditableSite site;
+    site.set("/index.html", "<p>Index</p>", {"/a.html"});
+    site.set("/a.html", "<p>A</p>");
+    const QStringList args = {"--engine", "http", "--quiet", "--changes", store(), script(crawl(site.url("/")))};
+    EXPECT_EQ(runGleanor(args).exitCode, 0);
+    site.set("/a.html", "<p>A, edited</p>");
+    const RunOutcome o = runGleanor(args);
+    EXPECT_EQ(o.exitCode, 0);
+    const QStringList lines = o.err.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << o.err.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("changes: 1 changed, 0 new, 0 gone since ")) << o.err.toStdString();
+    EXPECT_EQ(lines[1], "changes: changed " + site.url("/a.html"));
+    EXPECT_TRUE(o.out.isEmpty());  // the result box, empty here, and nothing else
+    EXPECT_FALSE(QFile::exists(outDir()));
+}
+
 // The goals: a whole site edited as SiteEdits does, crawled before and after.
 class WholeSiteChanges : public ChangesRunTest {
 protected:
