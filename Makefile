@@ -2,13 +2,21 @@
 # `make lexibox`, which starts the text tools' launcher.
 BUILD      ?= build
 BUILD_SAN  ?= build-san
+BUILD_FUZZ ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
+FUZZ_ALL    = CommandLineFuzz TextFileFuzz HtmlDocumentFuzz WebAddressFuzz PageSourceFuzz \
+              TextSplittingFuzz WordDensityFuzz KeywordMixerFuzz
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: deps build build-gleanor build-lexibox build-runner build-san test run lexibox demo bench deb clean
+.PHONY: deps test-deps build build-gleanor build-lexibox build-runner build-san test run lexibox demo bench fuzz deb clean
 
 deps:
 	@bash scripts/install-deps.sh
+
+test-deps:
+	@bash scripts/install-deps.sh --tests
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
@@ -35,10 +43,22 @@ $(BUILD_SAN)/build.ninja:
 build-san: deps $(BUILD_SAN)/build.ninja
 	cmake --build $(BUILD_SAN) -j $(JOBS)
 
-test: build build-san
+test: test-deps build build-san
 	cd $(BUILD_SAN) && UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 ctest --output-on-failure -j $(JOBS)
+
+# Fuzzes each parser of outside input for FUZZ_SECONDS in turn (clang and libFuzzer are installed
+# first) and keeps the inputs that reached new code in fuzz/corpus/. FUZZ_TARGETS picks some.
+$(BUILD_FUZZ)/build.ninja:
+	cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	    -DCMAKE_CXX_COMPILER=clang++ -DGLEANOR_FUZZ=ON -DGLEANOR_CORE_ONLY=ON
+
+fuzz:
+	@bash scripts/install-deps.sh --fuzz
+	$(MAKE) --no-print-directory $(BUILD_FUZZ)/build.ninja
+	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target $(or $(FUZZ_TARGETS),$(FUZZ_ALL))
+	bash fuzz/run.sh $(BUILD_FUZZ) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # Chromium's sandbox cannot run as root: there, and only there, `make run` asks for it to be off.
 run: build-gleanor
@@ -65,7 +85,7 @@ lexibox: build-lexibox
 demo: build-runner
 	@bash scripts/demo.sh $(BUILD)
 
-bench: build
+bench: test-deps build
 	@bash bench/run.sh $(BUILD)
 
 # The Debian package gleanor_VERSION-REVISION_ARCH.deb, written to $(BUILD)/.
@@ -73,4 +93,4 @@ deb: build
 	cmake --build $(BUILD) --target package
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ)

@@ -2,14 +2,17 @@
 
 #include "ArticleToolsWindow.h"
 #include "CommandWizard.h"
+#include "CrawlSettingsDialog.h"
 #include "ErrorReportingApplication.h"
 #include "KeywordToolWindow.h"
 #include "MailWizard.h"
 #include "MainWindow.h"
 #include "WebEngineBrowser.h"
 #include "WebEngineStartup.h"
+#include "WindowBrowser.h"
 
 #include <QMessageBox>
+#include <QSettings>
 #include <QWebEngineView>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +32,7 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 
     ErrorReportingApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("gleanor"));
     QCoreApplication::setApplicationName(QStringLiteral("gleanor"));
     if (!sandbox.error.isEmpty()) {
         std::fprintf(stderr, "gleanor: error: %s\n", sandbox.error.toLocal8Bit().constData());
@@ -36,30 +40,27 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    WebBrowserSettings settings;
-    settings.homePage = QStringLiteral("about:blank");
-    settings.loadImages = true;
-    // One page at a time (no lookahead): the window's browser is also the user's, whose Back and
-    // Forward walk one page's history and who sees each page as it loads.
-    settings.parallel = 1;
-    WebEngineBrowser browser(settings);
-    auto *view = new QWebEngineView;
-    view->setPage(browser.page());
-    QObject::connect(&browser, &WebEngineBrowser::shownPageChanged, view, &QWebEngineView::setPage);
+    // The user's settings (~/.config/gleanor/gleanor.conf); the crawl settings hold from the
+    // first load on, and from the next load after each OK in their dialog.
+    QSettings store;
+    const std::unique_ptr<WebEngineBrowser> browser = makeWindowBrowser(CrawlSettings::load(store));
 
     // The windows, once, in this order; the secondary ones are only shown (modally) and hidden,
     // so each keeps its contents between openings.
-    MainWindow window(browser, view);
+    MainWindow window(*browser, makeBrowserView(*browser));
     CommandWizard commandWizard(window);
     ArticleToolsWindow articleTools(HostProgram::Gleanor, &window);
     KeywordToolWindow keywordTool(HostProgram::Gleanor, &window);
     MailWizard mailWizard(window);
+    CrawlSettingsDialog crawlSettings(store, &window);
+    connectCrawlSettings(crawlSettings, *browser);
 
     // Shown modally: a run waiting for a page goes on when the window is closed.
     QObject::connect(&window, &MainWindow::commandWizardRequested, &commandWizard, &QDialog::exec);
     QObject::connect(&window, &MainWindow::articleToolsRequested, &articleTools, &QDialog::exec);
     QObject::connect(&window, &MainWindow::keywordToolRequested, &keywordTool, &QDialog::exec);
     QObject::connect(&window, &MainWindow::mailWizardRequested, &mailWizard, &QDialog::exec);
+    QObject::connect(&window, &MainWindow::crawlSettingsRequested, &crawlSettings, &QDialog::exec);
 
     window.show();
     return app.exec();

@@ -7,9 +7,26 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
+
+// The fields of /proc/PID/stat from the third (the state) on. The command name may hold blanks
+// and parentheses: the fields follow the last ')'.
+bool statFields(pid_t pid, std::istringstream &fields)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return false;
+    const auto close = line.rfind(')');
+    if (close == std::string::npos || close + 2 > line.size())
+        return false;
+    fields.str(line.substr(close + 2));
+    return true;
+}
+
 
 // pid -> parent pid of every process now running.
 std::map<pid_t, pid_t> parents()
@@ -22,15 +39,9 @@ std::map<pid_t, pid_t> parents()
         const pid_t pid = pid_t(std::atol(entry->d_name));
         if (pid <= 0)
             continue;
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string line;
-        if (!std::getline(stat, line))
+        std::istringstream fields;
+        if (!statFields(pid, fields))
             continue;
-        // The command name may hold blanks and parentheses: the fields follow the last ')'.
-        const auto close = line.rfind(')');
-        if (close == std::string::npos)
-            continue;
-        std::istringstream fields(line.substr(close + 2));
         std::string state;
         pid_t parent = 0;
         fields >> state >> parent;
@@ -50,7 +61,40 @@ long fieldKb(const std::string &file, const std::string &name)
     return 0;
 }
 
+// root and its descendants now running.
+std::set<pid_t> processTree(pid_t root)
+{
+    const std::map<pid_t, pid_t> parent = parents();
+    std::set<pid_t> tree{root};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto &[pid, ppid] : parent)
+            if (tree.count(ppid) && tree.insert(pid).second)
+                grew = true;
+    }
+    return tree;
+}
+
 } // namespace
+
+double treeCpuSeconds(pid_t root)
+{
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    double seconds = 0;
+    for (pid_t pid : processTree(root)) {
+        std::istringstream fields;
+        if (!statFields(pid, fields))
+            continue;
+        // Fields 3 to 13 come before utime and stime.
+        std::string skipped;
+        for (int i = 3; i <= 13; ++i)
+            fields >> skipped;
+        long user = 0, system = 0;
+        fields >> user >> system;
+        seconds += double(user + system) / tick;
+    }
+    return seconds;
+}
 
 TreeMemorySampler::TreeMemorySampler(pid_t root) : m_root(root)
 {
@@ -85,14 +129,7 @@ long TreeMemorySampler::sumOfProcessPeaksKb() const
 
 void TreeMemorySampler::sample(bool withPss)
 {
-    const std::map<pid_t, pid_t> parent = parents();
-    std::set<pid_t> tree{m_root};
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (const auto &[pid, ppid] : parent)
-            if (tree.count(ppid) && tree.insert(pid).second)
-                grew = true;
-    }
+    const std::set<pid_t> tree = processTree(m_root);
     long pss = 0, rss = 0;
     int alive = 0;
     for (pid_t pid : tree) {

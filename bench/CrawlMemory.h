@@ -36,3 +36,6 @@ private:
     std::map<pid_t, long> m_hwm;  // the last VmHWM seen of every process of the tree
     std::thread m_thread;
 };
+
+// The CPU time (user and system) that a process and its descendants now running have used so far.
+double treeCpuSeconds(pid_t root);

@@ -20,7 +20,7 @@ double childrenCpuSeconds()
 } // namespace
 
 Measured timeProcess(const QString &program, const QStringList &args, const QProcessEnvironment &env,
-                     bool sampleMemory)
+                     bool sampleMemory, double limitSeconds)
 {
     const double cpuBefore = childrenCpuSeconds();
     QProcess process;
@@ -35,6 +35,10 @@ Measured timeProcess(const QString &program, const QStringList &args, const QPro
     }
     if (sampleMemory)
         m.memory = std::make_unique<TreeMemorySampler>(pid_t(process.processId()));
+    if (limitSeconds > 0 && !process.waitForFinished(int(limitSeconds * 1000))) {
+        process.terminate();
+        m.stopped = true;
+    }
     process.waitForFinished(-1);
     m.seconds = double(clock.nsecsElapsed()) * 1e-9;
     if (m.memory)

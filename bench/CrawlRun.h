@@ -12,13 +12,16 @@ struct Measured {
     bool ok = false;
     double seconds = 0;
     double cpuSeconds = 0;  // user and system time of the process and its children
+    bool stopped = false;   // stopped at the time limit
     QString detail;  // stderr of the run
     std::unique_ptr<TreeMemorySampler> memory;  // when asked for: the process tree's peaks
 };
 
 // Runs program to its end; with sampleMemory, samples the memory of its process tree meanwhile.
+// limitSeconds > 0: the run is stopped by SIGTERM then (gleanor-run stops as by its Stop button
+// and writes its boxes), for rates over a fixed time.
 Measured timeProcess(const QString &program, const QStringList &args, const QProcessEnvironment &env,
-                     bool sampleMemory = false);
+                     bool sampleMemory = false, double limitSeconds = 0);
 
 // The environment gleanor-run gets in a benchmark: no display, and no sandbox when run as root.
 QProcessEnvironment runnerEnvironment();

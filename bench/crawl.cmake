@@ -33,3 +33,18 @@ add_executable(lookahead_bench ${CMAKE_CURRENT_LIST_DIR}/LookaheadBench.cpp)
 target_link_libraries(lookahead_bench PRIVATE gleanor_crawl_support)
 target_compile_definitions(lookahead_bench PRIVATE GLEANOR_RUN="$<TARGET_FILE:gleanor-run>")
 add_dependencies(lookahead_bench gleanor-run)
+
+# Real documentation sites (Debian packages) served on 127.0.0.1 and crawled in a network
+# namespace of the benchmark's own: both engines, --parallel 1, 4 and 8, with and without delay.
+add_executable(realsite_bench ${CMAKE_CURRENT_LIST_DIR}/RealSiteBench.cpp)
+target_link_libraries(realsite_bench PRIVATE gleanor_crawl_support gleanor_testserver)
+target_compile_definitions(realsite_bench PRIVATE GLEANOR_RUN="$<TARGET_FILE:gleanor-run>")
+add_dependencies(realsite_bench gleanor-run)
+
+# Hostile servers (a compression bomb, an endless body) against the page memory limit.
+find_package(ZLIB REQUIRED)
+add_executable(hostile_memory_bench ${CMAKE_CURRENT_LIST_DIR}/HostileMemoryBench.cpp)
+target_link_libraries(hostile_memory_bench PRIVATE gleanor_crawl_support gleanor_testserver ZLIB::ZLIB
+  PkgConfig::CPPHTTPLIB)
+target_compile_definitions(hostile_memory_bench PRIVATE GLEANOR_RUN="$<TARGET_FILE:gleanor-run>")
+add_dependencies(hostile_memory_bench gleanor-run)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PolitenessSettings.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -60,6 +62,18 @@ public:
     virtual int lookahead() const { return 0; }
     virtual void hintUpcoming(const QStringList &urls) { Q_UNUSED(urls); }
 
+    // Politeness (off unless asked for): robots.txt, each host's pace and the User-Agent, from the
+    // next request on. A browser paces its own requests, those it makes ahead included, and
+    // loads nothing ahead that robots.txt refuses; the engine asks robotsVerdict() before each
+    // visit and skips a refused address as it skips one the filters refuse. Pending: the site's
+    // robots.txt is being read (asking starts it); robotsSettled() says when to ask again.
+    virtual void setPoliteness(const PolitenessSettings &settings) { Q_UNUSED(settings); }
+    virtual RobotsVerdict robotsVerdict(const QString &url)
+    {
+        Q_UNUSED(url);
+        return RobotsVerdict::Allowed;
+    }
+
 signals:
     // Once per finished load (each frame and the page), with the loaded document's address.
     void DocumentComplete(const QString &url);
@@ -69,4 +83,7 @@ signals:
     void readyStateChanged();
     // The page at url could not be read (see above); reason is the message a user sees.
     void pageUnreadable(const QString &url, const QString &reason);
+    // Each Refused verdict: the address, the robots.txt that refused it and why, as a user reads it.
+    void refusedByRobots(const QString &url, const QString &robotsUrl, const QString &reason);
+    void robotsSettled();
 };

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <exception>
+#include <functional>
 
 // The ten boxes a run works on. The window passes its widget-bound boxes for the visible ones;
 // the headless runner and the tests pass memory boxes.
@@ -56,7 +57,10 @@ public:
     void VisitUrl(const QString &url);
     // The same, telling the browser once it navigates which addresses come after this one.
     void VisitUrl(const QString &url, const QStringList *upcoming);
-    bool urlAllowed(const QString &url) const;  // the exclude and only-in tests
+    // The exclude and only-in tests, then robots.txt: a URL refused by either is not visited.
+    // May wait (events served) while the browser reads the site's robots.txt.
+    bool urlAllowed(const QString &url);
+    bool filtersAllow(const QString &url) const;  // the exclude and only-in tests alone
 
     // --- links and page source (links.cpp) ----------------------------------------------------
     void ExtractLinksToFollow();
@@ -112,6 +116,10 @@ private:
     void onDocumentComplete(const QString &url);
     void onFileDownload(bool *cancel);
     void waitForPage();
+    bool robotsAllow(const QString &url);
+    // Sleeps on events until done() holds or the program shuts down, woken by browserSignal.
+    template <typename Signal>
+    void sleepUntil(Signal browserSignal, const std::function<bool()> &done);
     // An error raised inside a browser event cannot unwind through the event loop: it is kept
     // and thrown here, at the run's next step.
     void throwPendingError();

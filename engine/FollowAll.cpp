@@ -57,7 +57,12 @@ void Engine::FollowAllLinksInFollow(const QString &depthText, int startLine)
     // A refused one is skipped like a visited one; were it "visited", the browser would keep
     // the page it shows and the block would collect that page's links and run its lines on it
     // again, so the deep-link buffer would grow with every refused link of a filtered crawl.
+    // robots.txt counts among the filters; the walk waits for a site's robots.txt before it
+    // decides, the guess of what comes next does not (a site still being read may be guessed).
     auto skipped = [&](const QString &url) { return IsVisited(url) || !urlAllowed(url); };
+    auto notToGuess = [&](const QString &url) {
+        return IsVisited(url) || !filtersAllow(url) || m_browser.robotsVerdict(url) == RobotsVerdict::Refused;
+    };
 
     PendingLinks pending;
     pending.resets = m_bufferResets;
@@ -82,7 +87,7 @@ void Engine::FollowAllLinksInFollow(const QString &depthText, int startLine)
         int budget = 16 * lookahead + 64;  // lines looked at: the guess must stay cheap
         auto consider = [&](const QString &url) {
             --budget;
-            if (url != current && !hints.contains(url) && !skipped(url))
+            if (url != current && !hints.contains(url) && !notToGuess(url))
                 hints.append(url);
             return hints.size() < lookahead && budget > 0;
         };

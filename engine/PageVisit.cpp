@@ -6,7 +6,12 @@
 #include <QEventLoop>
 #include <exception>
 
-bool Engine::urlAllowed(const QString &url) const
+bool Engine::urlAllowed(const QString &url)
+{
+    return filtersAllow(url) && robotsAllow(url);
+}
+
+bool Engine::filtersAllow(const QString &url) const
 {
     const int excludes = m_boxes.exclude.count();
     for (int i = 0; i < excludes; ++i) {
@@ -53,9 +58,9 @@ void Engine::VisitUrl(const QString &url, const QStringList *upcoming)
     emit pageVisited(url);
 }
 
-// Sleeps on events until the page is complete: timers, browser events and user input are
-// served meanwhile, and nothing spins.
-void Engine::waitForPage()
+// Timers, browser events and user input are served meanwhile, and nothing spins.
+template <typename Signal>
+void Engine::sleepUntil(Signal browserSignal, const std::function<bool()> &done)
 {
     struct Depth {
         int &depth;
@@ -63,16 +68,35 @@ void Engine::waitForPage()
         ~Depth() { --depth; }
     } inWait(m_waitDepth);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    while (m_browser.ReadyState() != Browser::kReadyStateComplete && !m_shuttingDown) {
+    while (!done() && !m_shuttingDown) {
         QEventLoop loop;
-        QObject::connect(&m_browser, &Browser::readyStateChanged, &loop, &QEventLoop::quit);
+        QObject::connect(&m_browser, browserSignal, &loop, &QEventLoop::quit);
         QObject::connect(this, &Engine::shutdownRequested, &loop, &QEventLoop::quit);
         // The state may have changed while the connection was made.
-        if (m_browser.ReadyState() == Browser::kReadyStateComplete || m_shuttingDown)
+        if (done() || m_shuttingDown)
             break;
         loop.exec();
     }
     throwPendingError();
+}
+
+void Engine::waitForPage()
+{
+    sleepUntil(&Browser::readyStateChanged,
+               [this] { return m_browser.ReadyState() == Browser::kReadyStateComplete; });
+}
+
+// Refused while the program shuts down before the site's robots.txt has come.
+bool Engine::robotsAllow(const QString &url)
+{
+    RobotsVerdict verdict = m_browser.robotsVerdict(url);
+    if (verdict == RobotsVerdict::Pending) {
+        sleepUntil(&Browser::robotsSettled, [&] {
+            verdict = m_browser.robotsVerdict(url);
+            return verdict != RobotsVerdict::Pending;
+        });
+    }
+    return verdict == RobotsVerdict::Allowed;
 }
 
 void Engine::throwPendingError()

@@ -32,6 +32,13 @@ QString decodeWindows1252(const QByteArray &bytes)
     return out;
 }
 
+QString decodeUtf8(QByteArrayView bytes)
+{
+    // QString::fromUtf8 and a default decoder drop a leading U+FEFF as a second mark.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(bytes);
+}
+
 namespace {
 
 QString decodeUtf16(const QByteArray &bytes, qsizetype from, bool bigEndian)
@@ -53,7 +60,7 @@ QString decodeUtf16(const QByteArray &bytes, qsizetype from, bool bigEndian)
 QString decode(const QByteArray &bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+        return decodeUtf8(QByteArrayView(bytes.constData() + 3, bytes.size() - 3));
     if (bytes.startsWith("\xFF\xFE"))
         return decodeUtf16(bytes, 2, false);
     if (bytes.startsWith("\xFE\xFF"))

@@ -12,6 +12,10 @@ namespace TextFile {
 // Decodes bytes by the rules above.
 QString decode(const QByteArray &bytes);
 
+// Decodes UTF-8 bytes; a U+FEFF at their start is a character like any other (the mark, if there
+// was one, is already gone), invalid sequences become U+FFFD.
+QString decodeUtf8(QByteArrayView bytes);
+
 // Decodes Windows-1252 bytes (every byte maps to a character; the five unassigned codes map to themselves).
 QString decodeWindows1252(const QByteArray &bytes);
 

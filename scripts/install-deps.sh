@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, but only those missing.
+# --tests adds what only the tests and benchmarks use: real documentation sites to crawl.
+# --fuzz adds clang and its libFuzzer runtime, for `make fuzz`.
 set -euo pipefail
 
 PACKAGES=(
@@ -14,6 +16,16 @@ PACKAGES=(
   fonts-dejavu-core
   dpkg-dev file man-db desktop-file-utils appstream
 )
+
+# Real sites nobody here wrote, served on 127.0.0.1 by the real-site tests and benchmarks.
+TEST_PACKAGES=(sphinx-doc postgresql-doc-15)
+for arg in "$@"; do
+  case "$arg" in
+    --tests) PACKAGES+=("${TEST_PACKAGES[@]}") ;;
+    --fuzz) PACKAGES+=(clang libclang-rt-14-dev) ;;
+    *) echo "install-deps.sh: unknown option $arg (known: --tests, --fuzz)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -11,14 +11,19 @@ std::unique_ptr<Browser> makeBrowser(const RunOptions &options)
         settings.homePage = options.home;
         settings.pageTimeoutMs = options.pageTimeoutMs;
         settings.parallel = options.parallel;
+        settings.politeness = options.politeness;
         return std::make_unique<HttpBrowser>(settings);
     }
     WebBrowserSettings settings;
     settings.homePage = options.home;
     settings.pageTimeoutMs = options.pageTimeoutMs;
     settings.loadImages = false;  // a crawl reads documents, not pictures
+    settings.crawlResourcesOnly = true;
     settings.parallel = options.parallel;
-    return std::make_unique<WebEngineBrowser>(settings);
+    settings.pageMemoryMb = options.pageMemoryMb;
+    auto browser = std::make_unique<WebEngineBrowser>(settings);
+    browser->setPoliteness(options.politeness);
+    return browser;
 }
 
 BrowserTimings timingsOf(const Browser &browser)

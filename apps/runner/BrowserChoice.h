@@ -8,7 +8,7 @@ class Browser;
 struct RunOptions;
 
 // The browser a headless run uses, as --engine chooses it, told the run's page timeout, home
-// page and --parallel. The application object must exist (a GUI one for Chromium).
+// page, --parallel and politeness. The application object must exist (a GUI one for Chromium).
 std::unique_ptr<Browser> makeBrowser(const RunOptions &options);
 
 // Where the browser's time went so far (GLEANOR_TIMING=1).

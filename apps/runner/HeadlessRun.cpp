@@ -7,6 +7,7 @@
 #include "EngineError.h"
 #include "Progress.h"
 #include "RunBoxes.h"
+#include "RobotsReport.h"
 #include "RunOptions.h"
 #include "StopSignals.h"
 
@@ -116,6 +117,12 @@ int runHeadless(const RunOptions &options, RunBoxes &boxes)
             std::fprintf(stderr, "%s\n", note.toLocal8Bit().constData());
     });
 
+    RobotsReport robots;
+    QObject::connect(&browser, &Browser::refusedByRobots,
+                     [&](const QString &url, const QString &robotsUrl, const QString &reason) {
+                         robots.refused(url, robotsUrl, reason);
+                     });
+
     // Every box is written whatever happened; false when that failed (its message printed).
     auto writeBoxes = [&] {
         try {
@@ -189,6 +196,8 @@ int runHeadless(const RunOptions &options, RunBoxes &boxes)
     const qint64 runNs = clock.nsecsElapsed() - startupNs;
     if (progress)
         progress->finish();
+    for (const QString &warning : robots.warnings())
+        std::fprintf(stderr, "%s\n", warning.toLocal8Bit().constData());
 
     if (!writeBoxes())
         status = 1;

@@ -3,6 +3,7 @@
 #include "PageChecksum.h"
 
 #include <QCommandLineParser>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -11,6 +12,8 @@ namespace {
 const char kUsage[] = "usage: gleanor-run [options] SCRIPT.scrx";
 // More at once would be an attack on the site rather than a crawl of it.
 constexpr int kMaxParallel = 64;
+constexpr int kMaxPageMemoryMb = 1024 * 1024;
+constexpr int kMaxDelayMs = 3600 * 1000;
 
 void addOptions(QCommandLineParser &parser)
 {
@@ -48,6 +51,24 @@ void addOptions(QCommandLineParser &parser)
         {QStringLiteral("engine"),
          QStringLiteral("chromium (default: the real browser) or http (no renderer, no JavaScript, much faster)."),
          QStringLiteral("E")},
+        {QStringLiteral("page-memory"),
+         QStringLiteral("Chromium engine: a page whose renderer takes more than MB megabytes is ended and counted "
+                        "unreadable (default 1024, 0 for no limit)."),
+         QStringLiteral("MB")},
+        {QStringLiteral("obey-robots"),
+         QStringLiteral("Honour robots.txt (RFC 9309) and its Crawl-delay, pages requested ahead included: an "
+                        "address it disallows is skipped like one the only-in and exclude boxes refuse. "
+                        "Recommended for crawls of other people's sites.")},
+        {QStringLiteral("delay"),
+         QStringLiteral("At least MS milliseconds between two requests to one host, whatever --parallel is "
+                        "(default 0)."),
+         QStringLiteral("MS")},
+        {QStringLiteral("per-host"),
+         QStringLiteral("At most K requests at once to one host (default: as many as --parallel)."),
+         QStringLiteral("K")},
+        {QStringLiteral("user-agent"),
+         QStringLiteral("The User-Agent sent (default: the engine's usual text with Gleanor and its version)."),
+         QStringLiteral("TEXT")},
         {QStringLiteral("changes"),
          QStringLiteral("Remember every page the run reads in STORE (a file, made by the first run) and report "
                         "the pages that are new, changed or gone since the last complete run: a line on standard "
@@ -180,6 +201,47 @@ ParsedOptions parseRunOptions(const QStringList &args)
                                   .arg(kMaxParallel)
                                   .arg(text));
         o.parallel = k;
+    }
+    if (parser.isSet(QStringLiteral("page-memory"))) {
+        const QString text = parser.value(QStringLiteral("page-memory"));
+        bool ok = false;
+        const int mb = text.toInt(&ok);
+        if (!ok || mb < 0 || mb > kMaxPageMemoryMb)
+            return usageError(QStringLiteral("--page-memory wants a whole number of megabytes from 0 to %1, not \"%2\"")
+                                  .arg(kMaxPageMemoryMb)
+                                  .arg(text));
+        o.pageMemoryMb = mb;
+    }
+    o.politeness.obeyRobots = parser.isSet(QStringLiteral("obey-robots"));
+    const struct {
+        const char *name;
+        int *target;
+        int minimum, maximum;
+        const char *what;
+    } counts[] = {{"delay", &o.politeness.delayMs, 0, kMaxDelayMs, "milliseconds"},
+                  {"per-host", &o.politeness.perHost, 1, kMaxParallel, "requests"}};
+    for (const auto &c : counts) {
+        const QString option = QLatin1String(c.name);
+        if (!parser.isSet(option))
+            continue;
+        const QString text = parser.value(option);
+        bool ok = false;
+        const int value = text.toInt(&ok);
+        if (!ok || value < c.minimum || value > c.maximum)
+            return usageError(QStringLiteral("--%1 wants a whole number of %2 from %3 to %4, not \"%5\"")
+                                  .arg(option, QLatin1String(c.what))
+                                  .arg(c.minimum)
+                                  .arg(c.maximum)
+                                  .arg(text));
+        *c.target = value;
+    }
+    if (parser.isSet(QStringLiteral("user-agent"))) {
+        const QString text = parser.value(QStringLiteral("user-agent")).trimmed();
+        // A line break would end the header and start another.
+        const bool control = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+        if (text.isEmpty() || control)
+            return usageError(QStringLiteral("--user-agent wants one line of text"));
+        o.politeness.userAgent = text;
     }
     if (parser.isSet(QStringLiteral("engine"))) {
         const QString text = parser.value(QStringLiteral("engine"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PolitenessSettings.h"
 #include "Shard.h"
 
 #include <QString>
@@ -22,6 +23,8 @@ struct RunOptions {
     Shard shard;               // --shard I/N; 1/1 keeps the whole follow box
     BrowserEngine engine = BrowserEngine::Chromium;
     int parallel = 4;          // pages in flight in follow-all blocks; 1 = one at a time
+    int pageMemoryMb = 1024;   // Chromium: a renderer above it is ended; 0 = no limit
+    PolitenessSettings politeness;  // --obey-robots, --delay, --per-host, --user-agent
     QString changesStore;      // --changes STORE: every page read compared with the last run's; empty: none
     bool changesExit = false;  // exit status 3 when the report lists a change
     bool changesDiff = false;  // pages' texts kept, and diffs and an HTML page in the report

@@ -155,7 +155,12 @@ QByteArray encodingForLabel(const QByteArray &label)
     if (known != browserLabels().constEnd())
         return known.value();
     QStringDecoder decoder(key.constData());
-    return decoder.isValid() ? QByteArray(decoder.name()) : QByteArray();
+    if (!decoder.isValid())
+        return {};
+    // ICU knows more aliases than browsers do ("88591" for ISO-8859-1): the name they lead to is
+    // read as a browser reads that name, so such a page is decoded as windows-1252 too.
+    const QByteArray name(decoder.name());
+    return browserLabels().value(name.toLower(), name);
 }
 
 QByteArray labelFromContentType(const QByteArray &contentType)
@@ -235,11 +240,12 @@ Decoded decode(const QByteArray &bytes, const QByteArray &contentType)
     }
     const QByteArrayView body(bytes.constData() + skip, bytes.size() - skip);
     if (d.encoding == kUtf8) {
-        d.text = QString::fromUtf8(body);
+        d.text = TextFile::decodeUtf8(body);
     } else if (d.encoding == kWindows1252) {
         d.text = TextFile::decodeWindows1252(body.toByteArray());
     } else {
-        QStringDecoder decoder(d.encoding.constData());
+        // The mark, if any, is skipped already: a second one is text, as browsers read it.
+        QStringDecoder decoder(d.encoding.constData(), QStringDecoder::Flag::ConvertInitialBom);
         d.text = decoder.decode(body);
     }
     return d;

@@ -1,5 +1,7 @@
 #include "HttpBrowser.h"
 
+#include "CurlRobotsFetcher.h"
+
 #include "EngineError.h"
 #include "FormErrors.h"
 #include "NavigationKind.h"
@@ -9,8 +11,17 @@
 HttpBrowser::HttpBrowser(const HttpBrowserSettings &settings, QObject *parent)
     : Browser(parent),
       m_settings(settings),
-      m_lookahead([this](const QUrl &url) { return makeFetch(PageRequest{url}); }, settings.parallel)
+      m_politeness(std::make_unique<CurlRobotsFetcher>(m_session, [this] { return userAgent(); })),
+      m_lookahead([this](const QUrl &url) { return makeFetch(PageRequest{url}); }, settings.parallel, m_politeness)
 {
+    m_politeness.setSettings(settings.politeness);
+    connect(&m_politeness, &Politeness::robotsSettled, this, &Browser::robotsSettled);
+    connect(&m_politeness, &Politeness::refused, this, &Browser::refusedByRobots);
+    // The load a visit waits for goes before the pages wanted ahead.
+    connect(&m_politeness, &Politeness::mayTryAgain, this, [this] {
+        startPacedLoad();
+        m_lookahead.pump();
+    });
 }
 
 HttpBrowser::~HttpBrowser()
@@ -24,7 +35,7 @@ std::unique_ptr<PageFetch> HttpBrowser::makeFetch(const PageRequest &request)
     FetchLimits limits;
     limits.timeoutMs = m_settings.pageTimeoutMs;
     limits.maxBytes = m_settings.maxDocumentBytes;
-    limits.userAgent = m_settings.userAgent;
+    limits.userAgent = userAgent();
     return std::make_unique<PageFetch>(m_session, request, limits);
 }
 
@@ -64,10 +75,22 @@ void HttpBrowser::startLoad(const PageRequest &request, HistoryStep step, int hi
         QMetaObject::invokeMethod(this, [this, serial] { deliver(serial); }, Qt::QueuedConnection);
     } else {
         connect(m_load.get(), &PageFetch::done, this, [this, serial] { deliver(serial); });
-        m_load->start();
+        startPacedLoad();
     }
     m_lookahead.setForegroundRunning(m_load->isRunning());
     emit readyStateChanged();
+}
+
+void HttpBrowser::startPacedLoad()
+{
+    if (!m_load || m_load->isStarted())
+        return;
+    std::unique_ptr<PaceSlot> slot = m_politeness.tryAcquire(m_load->request().url);
+    if (!slot)
+        return;
+    m_load->pace(std::move(slot), &m_politeness);
+    m_load->start();
+    m_lookahead.setForegroundRunning(m_load->isRunning());
 }
 
 // Drops the load under way without a word: no DocumentComplete, the page stays as it was.
@@ -272,4 +295,20 @@ void HttpBrowser::hintUpcoming(const QStringList &urls)
             targets.append(target);
     }
     m_lookahead.setHints(targets);
+}
+
+void HttpBrowser::setPoliteness(const PolitenessSettings &settings)
+{
+    m_settings.politeness = settings;
+    m_politeness.setSettings(settings);
+}
+
+RobotsVerdict HttpBrowser::robotsVerdict(const QString &url)
+{
+    return m_politeness.robotsVerdict(navigationTarget(url));
+}
+
+QByteArray HttpBrowser::userAgent() const
+{
+    return m_politeness.userAgent(m_settings.userAgent);
 }

@@ -7,6 +7,7 @@
 #include "Lookahead.h"
 
 #include "CurlSession.h"
+#include "Politeness.h"
 
 #include <QElapsedTimer>
 #include <memory>
@@ -27,6 +28,10 @@
 // Lookahead: hintUpcoming() requests up to `parallel` pages ahead, never more than `parallel`
 // in flight with the browser's own load; a Navigate to a hinted address takes its request as
 // it stands (done or not) and reports it on the event loop exactly as a fresh load would.
+//
+// Politeness (settings.politeness, setPoliteness): every request, its own loads and those made
+// ahead, waits for its host's turn (a load waiting is busy, and its timeout counts from when it
+// goes out); robots.txt comes over the same session, and a hint it refuses is not requested.
 class HttpBrowser : public Browser {
     Q_OBJECT
 public:
@@ -56,6 +61,9 @@ public:
 
     int lookahead() const override;
     void hintUpcoming(const QStringList &urls) override;
+    void setPoliteness(const PolitenessSettings &settings) override;
+    RobotsVerdict robotsVerdict(const QString &url) override;
+    QByteArray userAgent() const;
     QList<QUrl> hinted() const { return m_lookahead.hinted(); }
 
     static constexpr int kReadyStateLoading = 1;
@@ -65,6 +73,8 @@ private:
     void startLoad(const PageRequest &request, HistoryStep step = HistoryStep::Push, int historyIndex = -1);
     void cancelLoad();
     void deliver(quint64 serial);
+    // Sends the load waiting for its host's turn, if the turn has come.
+    void startPacedLoad();
     std::unique_ptr<PageFetch> makeFetch(const PageRequest &request);
     // The page shown, for a document call; nullptr when it has no document (nothing to do).
     // Throws when the browser has loaded nothing yet.
@@ -74,6 +84,7 @@ private:
 
     HttpBrowserSettings m_settings;
     CurlSession m_session;  // before everything that holds a transfer of it
+    Politeness m_politeness;  // before everything that holds a slot of it
     Lookahead m_lookahead;
 
     std::unique_ptr<PageFetch> m_load;  // the load under way

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-Lookahead::Lookahead(Factory factory, int limit, QObject *parent)
-    : QObject(parent), m_factory(std::move(factory)), m_limit(std::max(1, limit))
+Lookahead::Lookahead(Factory factory, int limit, Politeness &politeness, QObject *parent)
+    : QObject(parent), m_factory(std::move(factory)), m_limit(std::max(1, limit)), m_politeness(politeness)
 {
 }
 
@@ -63,9 +63,17 @@ void Lookahead::pump()
     for (Hint &h : m_hints) {
         if (inFlight >= m_limit)
             return;
-        if (h.fetch)
+        if (h.fetch || h.refused)
+            continue;
+        const RobotsVerdict verdict = m_politeness.robotsVerdict(h.url);
+        h.refused = verdict == RobotsVerdict::Refused;
+        if (verdict != RobotsVerdict::Allowed)
+            continue;
+        std::unique_ptr<PaceSlot> slot = m_politeness.tryAcquire(h.url);
+        if (!slot)
             continue;
         h.fetch = m_factory(h.url);
+        h.fetch->pace(std::move(slot), &m_politeness);
         connect(h.fetch.get(), &PageFetch::done, this, &Lookahead::pump, Qt::QueuedConnection);
         h.fetch->start();
         ++inFlight;

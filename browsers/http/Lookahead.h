@@ -11,14 +11,15 @@
 
 // The pages requested ahead because the engine said it will visit them next. At most `limit`
 // requests are in flight at once, the browser's own load counted among them (so no host ever
-// sees more than `limit` from this browser); hints wait their turn in visit order. A fetched
-// page waits, body and all, until it is taken or no longer hinted, so memory holds at most
-// `limit` of them.
+// sees more than `limit` from this browser); hints wait their turn in visit order, and each
+// waits for politeness too: one that robots.txt refuses is never requested, one whose host must
+// wait lets later hints for other hosts go first. A fetched page waits, body and all, until it
+// is taken or no longer hinted, so memory holds at most `limit` of them.
 class Lookahead : public QObject {
     Q_OBJECT
 public:
     using Factory = std::function<std::unique_ptr<PageFetch>(const QUrl &)>;
-    Lookahead(Factory factory, int limit, QObject *parent = nullptr);
+    Lookahead(Factory factory, int limit, Politeness &politeness, QObject *parent = nullptr);
 
     int limit() const { return m_limit; }
     // Replaces the hints: requests for addresses no longer among them are dropped.
@@ -30,16 +31,18 @@ public:
 
     QList<QUrl> hinted() const;
     int running() const;  // hinted requests in flight
-
-private:
+    // Starts the hints that may start now (again when politeness lets a host take more).
     void pump();
 
+private:
     struct Hint {
         QUrl url;
         std::unique_ptr<PageFetch> fetch;
+        bool refused = false;  // by robots.txt: never requested ahead
     };
     Factory m_factory;
     int m_limit;
+    Politeness &m_politeness;
     bool m_foreground = false;
     std::vector<Hint> m_hints;
 };

@@ -1,7 +1,6 @@
 #include "PageFetch.h"
 
 #include "AnswerKind.h"
-#include "WebAddress.h"
 
 #include "CurlSession.h"
 
@@ -49,6 +48,12 @@ PageFetch::PageFetch(CurlSession &session, const PageRequest &request, const Fet
 PageFetch::~PageFetch()
 {
     endTransfer();
+}
+
+void PageFetch::pace(std::unique_ptr<PaceSlot> slot, Politeness *politeness)
+{
+    m_slot = std::move(slot);
+    m_politeness = politeness;
 }
 
 void PageFetch::start()
@@ -155,6 +160,7 @@ size_t PageFetch::onHeader(char *data, size_t size, size_t count, void *fetch)
         // The status line of the next answer (after a redirect, or a 100 Continue).
         self->m_result.contentType.clear();
         self->m_contentDisposition.clear();
+        self->answerBegan();
     } else if (startsWithName(line, "content-type:")) {
         self->m_result.contentType = line.mid(13).trimmed();
     } else if (startsWithName(line, "content-disposition:")) {
@@ -205,6 +211,17 @@ size_t PageFetch::onBody(char *data, size_t size, size_t count, void *fetch)
     return 0;
 }
 
+// The status line of an answer (of each hop): its request has certainly reached the host.
+void PageFetch::answerBegan()
+{
+    if (!m_politeness)
+        return;
+    char *effective = nullptr;
+    curl_easy_getinfo(m_handle, CURLINFO_EFFECTIVE_URL, &effective);
+    const QUrl address = effective ? QUrl(QString::fromUtf8(effective)) : m_request.url;
+    m_politeness->requestArrived(address, m_answers++ == 0 ? Politeness::Arrival::Page : Politeness::Arrival::Other);
+}
+
 void PageFetch::onTransferDone(CURLcode result)
 {
     char *effective = nullptr;
@@ -228,12 +245,17 @@ void PageFetch::onTransferDone(CURLcode result)
         return finish(FetchedPage::Kind::Failed, QStringLiteral("too many redirects (more than %1)").arg(kMaxRedirects));
     case CURLE_UNSUPPORTED_PROTOCOL: {
         // A web page may not send the browser into this machine's files, nor anywhere but the web.
+        // The load is recorded at the address asked for, as the Chromium engine records it: the
+        // target never becomes the page's address, so no box names it and no reload reads it.
+        // curl leaves the refused target as the effective address, or as the redirect address.
         char *target = nullptr;
         curl_easy_getinfo(m_handle, CURLINFO_REDIRECT_URL, &target);
-        if (target)
-            m_result.url = QUrl(QString::fromUtf8(target), QUrl::TolerantMode);
-        return finish(FetchedPage::Kind::Failed, QStringLiteral("redirected to an address that is not a web page (%1)")
-                                                     .arg(WebAddress::text(m_result.url)));
+        const QString scheme =
+            target ? QUrl(QString::fromUtf8(target), QUrl::TolerantMode).scheme() : m_result.url.scheme();
+        const bool named = !scheme.isEmpty() && scheme != u"http" && scheme != u"https";
+        const QString where = named ? QStringLiteral("a %1: address").arg(scheme) : QStringLiteral("an address");
+        m_result.url = m_request.url;
+        return finish(FetchedPage::Kind::Failed, QStringLiteral("redirected to %1, which is not a web page").arg(where));
     }
     case CURLE_FILESIZE_EXCEEDED:
         return finish(FetchedPage::Kind::Failed, tooLarge(m_limits.maxBytes));
@@ -269,6 +291,7 @@ void PageFetch::finish(FetchedPage::Kind kind, const QString &reason)
     m_done = true;
     m_timer.stop();
     endTransfer();
+    m_slot.reset();
     m_result.kind = kind;
     m_result.reason = reason;
     if (kind != FetchedPage::Kind::Document)

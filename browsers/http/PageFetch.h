@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HtmlForm.h"
+#include "Politeness.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -18,7 +19,7 @@ struct FetchedPage {
         Failed,    // no answer to read: a network error, a timeout, too large, an error without a page
     };
     Kind kind = Kind::Failed;
-    QUrl url;  // after redirects; of a timeout, the address asked for
+    QUrl url;  // after redirects; of a timeout or a redirect out of the web, the address asked for
     QByteArray body;
     QByteArray contentType;
     QString reason;  // why the page cannot be read, as a user reads it
@@ -40,6 +41,9 @@ public:
     PageFetch(CurlSession &session, const PageRequest &request, const FetchLimits &limits, QObject *parent = nullptr);
     ~PageFetch() override;
 
+    // The leave politeness gave this request, held until it ends; politeness hears as the
+    // answer to each of its requests begins to come.
+    void pace(std::unique_ptr<PaceSlot> slot, Politeness *politeness);
     void start();
     bool isStarted() const { return m_started; }
     bool isRunning() const { return m_started && !m_done; }
@@ -58,6 +62,7 @@ private:
     void readData();
     static size_t onHeader(char *data, size_t size, size_t count, void *fetch);
     static size_t onBody(char *data, size_t size, size_t count, void *fetch);
+    void answerBegan();
     bool headersEnded();
     void onTransferDone(CURLcode result);
     void onTimeout();
@@ -78,4 +83,7 @@ private:
     bool m_started = false;
     bool m_done = false;
     FetchedPage m_result;
+    std::unique_ptr<PaceSlot> m_slot;
+    QPointer<Politeness> m_politeness;
+    int m_answers = 0;  // the first is to the page's own request, the rest to redirects'
 };

@@ -144,7 +144,8 @@ QUrl resolve(const QUrl &base, const QString &reference)
             url = base.resolved(url);
         }
     }
-    if (!url.isValid())
+    // A relative result (from a base that is no address itself) is no address either.
+    if (!url.isValid() || url.isRelative())
         return QUrl();
     const QString s = url.scheme();
     if (isSpecial(s)) {

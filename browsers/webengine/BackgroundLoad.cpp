@@ -100,6 +100,6 @@ void BackgroundLoad::onRendererEnded(QWebEnginePage::RenderProcessTerminationSta
     m_state = State::Ended;
     m_committed = true;  // nothing more will come: the visit reports it as it stands
     m_completedUrl = LoadOutcome::addressText(loadUrl());
-    m_unreadableReason = LoadOutcome::rendererEnded();
+    m_unreadableReason = m_rendererEndReason.isEmpty() ? LoadOutcome::rendererEnded() : m_rendererEndReason;
     emit progressed();
 }

@@ -41,6 +41,9 @@ public:
     QUrl loadUrl() const { return m_loadUrl.isEmpty() ? m_target : m_loadUrl; }
     bool rendererGone() const { return m_rendererGone; }
 
+    // The page's renderer is being ended for this reason (its memory): the load ends with it.
+    void setRendererEndReason(const QString &reason) { m_rendererEndReason = reason; }
+
     // The browser refused a download of address that this page asked for.
     void downloadRefused(const QUrl &address);
 
@@ -62,5 +65,6 @@ private:
     bool m_committed = false;
     bool m_rendererGone = false;
     QUrl m_loadUrl;
+    QString m_rendererEndReason;
     QList<QUrl> m_addresses;  // of this load's navigations: the target, its redirects
 };

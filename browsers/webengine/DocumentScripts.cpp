@@ -12,14 +12,19 @@ namespace DocumentScripts {
 namespace {
 
 // A page's exception becomes a fault of its own, so it is told apart from the document's
-// missing parts.
+// missing parts. Every answer says how far its document had come: one still being parsed while
+// the page loads another may be the page replacing itself.
 QString guarded(const QString &body)
 {
     return QStringLiteral(
                "(function () {\n"
+               "  var answer = (function () {\n"
                "  try {\n%1\n  } catch (e) {\n"
                "    return {fault: 'script', message: String(e && e.message !== undefined ? e.message : e)};\n"
                "  }\n"
+               "  })();\n"
+               "  answer.state = document.readyState;\n"
+               "  return answer;\n"
                "})()")
         .arg(body);
 }
@@ -78,6 +83,11 @@ QString clickControl(const QString &name)
                        "    if (typeof control.click !== 'function') return {fault: 'noclick'};\n"
                        "    control.click();\n"
                        "    return {value: true};"));
+}
+
+bool fromDocumentInParse(const QVariant &answer)
+{
+    return answer.toMap().value(QStringLiteral("state")).toString() == u"loading";
 }
 
 QVariant valueOf(const QVariant &answer, const QString &controlName)

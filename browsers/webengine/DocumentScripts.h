@@ -20,6 +20,9 @@ QString setControlValue(const QString &name, const QString &value);
 // forms.item(0).elements.item(name).click()
 QString clickControl(const QString &name);
 
+// Whether the answer came from a document still being parsed (it carries its readyState).
+bool fromDocumentInParse(const QVariant &answer);
+
 // The value of an answer; throws EngineError for a fault (controlName names the control in
 // the messages of the form calls).
 QVariant valueOf(const QVariant &answer, const QString &controlName = QString());

@@ -21,6 +21,11 @@ QString rendererEnded()
     return QStringLiteral("the page's renderer process ended");
 }
 
+QString memoryExceeded(int limitMb)
+{
+    return QStringLiteral("the page used more than %1 MB of memory").arg(limitMb);
+}
+
 bool rendererLost(QWebEnginePage::RenderProcessTerminationStatus status)
 {
     return status != QWebEnginePage::NormalTerminationStatus;

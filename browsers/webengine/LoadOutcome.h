@@ -20,6 +20,9 @@ QString unreadableReason(const QWebEngineLoadingInfo &info);
 // The reason given for a page whose renderer process ended.
 QString rendererEnded();
 
+// The reason given for a page whose renderer was ended for holding more than limitMb.
+QString memoryExceeded(int limitMb);
+
 // Whether an ended renderer took a page's document with it. One that exited normally held no
 // document of the page any more: the page had moved to another process (a load in a page used
 // before starts one), and Chromium let the old one go.

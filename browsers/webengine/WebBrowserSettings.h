@@ -8,6 +8,9 @@ struct WebBrowserSettings {
     QString searchPage = QStringLiteral("about:blank");  // GoSearch
     int pageTimeoutMs = 60000;  // a load running longer is stopped and reported complete; 0 = none
     bool loadImages = true;
+    // Fetch only what a crawl reads: no fonts, media, favicons or pings (the window shows pages
+    // whole; gleanor-run crawls).
+    bool crawlResourcesOnly = false;
     // Pages requested at once in follow-all blocks, the shown page's own load included: up to
     // parallel - 1 pages load ahead in the background. 1: one page at a time.
     int parallel = 1;

@@ -6,6 +6,9 @@
 #include "EngineError.h"
 #include "NavigationKind.h"
 #include "PageScriptCall.h"
+#include "RendererMemoryWatch.h"
+#include "RequestFilter.h"
+#include "RequestPacer.h"
 #include "SilentPage.h"
 
 #include <QWebEngineDownloadRequest>
@@ -23,8 +26,15 @@ WebEngineBrowser::WebEngineBrowser(const WebBrowserSettings &settings, QObject *
     : Browser(parent), m_settings(settings)
 {
     m_profile = new QWebEngineProfile(this);  // no storage name: off the record
+    installPacer();
+    RequestFilter::Rules rules;
+    rules.crawlOnly = m_settings.crawlResourcesOnly;
+    m_pacer->setFilterRules(rules);
     m_page = makePage();
     follow(m_page);
+    m_memoryWatch = new RendererMemoryWatch([this] { return QList<QWebEnginePage *>(m_allPages.begin(), m_allPages.end()); }, this);
+    m_memoryWatch->setLimitMb(m_settings.pageMemoryMb);
+    connect(m_memoryWatch, &RendererMemoryWatch::overLimit, this, &WebEngineBrowser::onRendererOverLimit);
     connect(m_profile, &QWebEngineProfile::downloadRequested, this, &WebEngineBrowser::onDownloadRequested);
 
     m_pageTimer.setSingleShot(true);
@@ -60,6 +70,7 @@ SilentPage *WebEngineBrowser::makePage()
 {
     ++m_pagesMade;
     auto *page = new SilentPage(m_profile, this);
+    m_allPages.append(page);
     page->settings()->setAttribute(QWebEngineSettings::AutoLoadImages, m_settings.loadImages);
     return page;
 }
@@ -98,6 +109,7 @@ void WebEngineBrowser::Navigate(const QString &url)
         [[fallthrough]];
     case NavigationKind::Load:
         dropPending();
+        m_pacer->cancel(m_page);  // a load still waiting for its turn is replaced
         if (m_suspect) {
             // The page shown timed out after its document arrived: if its renderer is stuck in
             // a script, the next load would wait behind it.
@@ -116,8 +128,7 @@ void WebEngineBrowser::Navigate(const QString &url)
         beginLoad(target);
         m_asked = true;
         m_started = false;
-        m_startGraceTimer.start();
-        m_page->load(target);
+        loadPaced(target);
         emit readyStateChanged();
         return;
     }
@@ -181,6 +192,7 @@ void WebEngineBrowser::endLoad(const QString &completedUrl, bool report, const Q
 {
     ++m_delivery;
     dropPending();
+    m_pacer->cancel(m_page);
     m_pageTimer.stop();
     m_startGraceTimer.stop();
     m_sameDocumentTarget.clear();
@@ -228,6 +240,7 @@ void WebEngineBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
             return;  // the start of the page's own load, reported after Navigate asked for another
         m_abortReportDue = false;
         m_rendererGone = false;  // a load starts a new renderer if need be
+        m_memoryVerdict.clear();
         m_started = true;
         m_startGraceTimer.stop();
         // A load the page started itself (a click, a script) is timed from here; one that
@@ -306,7 +319,7 @@ void WebEngineBrowser::onRendererEnded(int status)
     m_rendererGone = true;
     if (m_pending)
         return;  // the page shown is about to be replaced: the visit's load is not its own
-    const QString reason = LoadOutcome::rendererEnded();
+    const QString reason = rendererEndReason();
     if (!m_loading) {
         if (m_hasDocument)
             markUnreadable(LocationURL(), reason);
@@ -314,6 +327,28 @@ void WebEngineBrowser::onRendererEnded(int status)
     }
     m_abortReportDue = m_started;
     endLoad(addressText(m_loadUrl), true, reason);
+}
+
+// A renderer holding more than the page memory limit is ended: its page, shown or loading ahead,
+// cannot be read, and says why. A page let go needs no word: its renderer just goes.
+void WebEngineBrowser::onRendererOverLimit(QWebEnginePage *page)
+{
+    const QString reason = LoadOutcome::memoryExceeded(m_settings.pageMemoryMb);
+    if (page == m_page)
+        m_memoryVerdict = reason;
+    for (const auto &load : m_background)
+        if (load->page() == page)
+            load->setRendererEndReason(reason);
+    if (m_pending && m_pending->page() == page)
+        m_pending->setRendererEndReason(reason);
+    const qint64 pid = page->renderProcessPid();
+    if (pid > 0)
+        ::kill(pid_t(pid), SIGKILL);
+}
+
+QString WebEngineBrowser::rendererEndReason() const
+{
+    return m_memoryVerdict.isEmpty() ? LoadOutcome::rendererEnded() : m_memoryVerdict;
 }
 
 // Ends the page's renderer, which does not answer (a script that never yields), and waits until
@@ -387,50 +422,86 @@ int WebEngineBrowser::documentCallLimitMs() const
     return kDocumentCallLimitMs;
 }
 
-std::optional<QVariant> WebEngineBrowser::documentCall(const QString &script, const QString &controlName)
+std::optional<QVariant> WebEngineBrowser::documentCall(const QString &script, const QString &controlName, bool reread)
 {
     requireDocument();
-    if (m_unreadable)
-        return std::nullopt;
-    const QString url = LocationURL();
-    if (m_rendererGone) {
-        markUnreadable(url, LoadOutcome::rendererEnded());
-        return std::nullopt;
-    }
-    const int limitMs = m_suspect ? std::min(kStuckProbeMs, documentCallLimitMs()) : documentCallLimitMs();
-    QElapsedTimer clock;
-    clock.start();
-    const PageScriptAnswer answer = callPageScript(*m_page, script, limitMs);
-    ++m_timings.documentCalls;
-    m_timings.documentCallNs += clock.nsecsElapsed();
+    for (int attempt = 0;; ++attempt) {
+        if (m_unreadable)
+            return std::nullopt;
+        const QString url = LocationURL();
+        if (m_rendererGone) {
+            markUnreadable(url, rendererEndReason());
+            return std::nullopt;
+        }
+        const int limitMs = m_suspect ? std::min(kStuckProbeMs, documentCallLimitMs()) : documentCallLimitMs();
+        QElapsedTimer clock;
+        clock.start();
+        const PageScriptAnswer answer = callPageScript(*m_page, script, limitMs);
+        ++m_timings.documentCalls;
+        m_timings.documentCallNs += clock.nsecsElapsed();
 
-    switch (answer.outcome) {
-    case PageScriptAnswer::TimedOut: {
-        const QString reason = m_suspect ? QStringLiteral("the page did not finish loading and does not answer")
-                                         : QStringLiteral("the page did not answer within %1 seconds")
-                                               .arg(limitMs / 1000.0);
-        markUnreadable(url, reason);
-        killStuckRenderer();
-        return std::nullopt;
+        switch (answer.outcome) {
+        case PageScriptAnswer::TimedOut: {
+            const QString reason = m_suspect ? QStringLiteral("the page did not finish loading and does not answer")
+                                             : QStringLiteral("the page did not answer within %1 seconds")
+                                                   .arg(limitMs / 1000.0);
+            markUnreadable(url, reason);
+            killStuckRenderer();
+            return std::nullopt;
+        }
+        case PageScriptAnswer::RendererGone:
+            markUnreadable(url, rendererEndReason());
+            return std::nullopt;
+        case PageScriptAnswer::Answered:
+            break;
+        }
+        m_suspect = false;
+        // The document went away under the call, or the answer came from the one replacing it
+        // before that had been parsed: the page replaced itself while it was read (a refresh, a
+        // script reloading it). What it holds once the new document has come is read instead.
+        const bool replaced = answer.value.typeId() != QMetaType::QVariantMap
+                              || (DocumentScripts::fromDocumentInParse(answer.value) && ownLoadUnderWay());
+        if (!replaced)
+            return DocumentScripts::valueOf(answer.value, controlName);
+        if (!reread || attempt == kRereads) {
+            markUnreadable(url, attempt == 0 ? QStringLiteral("the page replaced itself while it was read")
+                                             : QStringLiteral("the page kept replacing itself while it was read"));
+            return std::nullopt;
+        }
+        ++m_timings.rereads;
+        awaitOwnLoad(documentCallLimitMs());
     }
-    case PageScriptAnswer::RendererGone:
-        markUnreadable(url, LoadOutcome::rendererEnded());
-        return std::nullopt;
-    case PageScriptAnswer::Answered:
-        break;
-    }
-    m_suspect = false;
-    if (answer.value.typeId() != QMetaType::QVariantMap) {
-        // The document went away under the call: the page replaced itself while it was read.
-        markUnreadable(url, QStringLiteral("the page replaced itself while it was read"));
-        return std::nullopt;
-    }
-    return DocumentScripts::valueOf(answer.value, controlName);
+}
+
+bool WebEngineBrowser::ownLoadUnderWay() const
+{
+    return (m_loading && !m_asked) || !m_pageNavigation.isEmpty() || m_page->isLoading();
+}
+
+// Sleeps on events until the page's own load has ended (or the limit has passed).
+void WebEngineBrowser::awaitOwnLoad(int limitMs)
+{
+    if (!ownLoadUnderWay())
+        return;
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    const auto settle = [&] {
+        if (!ownLoadUnderWay())
+            loop.quit();
+    };
+    const QMetaObject::Connection ready = connect(this, &Browser::readyStateChanged, &loop, settle);
+    const QMetaObject::Connection loading = connect(m_page, &QWebEnginePage::loadingChanged, &loop, settle);
+    limit.start(limitMs);
+    loop.exec();
+    disconnect(ready);
+    disconnect(loading);
 }
 
 QStringList WebEngineBrowser::links()
 {
-    const std::optional<QVariant> value = documentCall(DocumentScripts::links());
+    const std::optional<QVariant> value = documentCall(DocumentScripts::links(), QString(), true);
     return value ? value->toStringList() : QStringList();
 }
 
@@ -447,7 +518,7 @@ void WebEngineBrowser::clickFormControl(const QString &name)
 std::optional<QString> WebEngineBrowser::pageSource()
 {
     try {
-        const std::optional<QVariant> value = documentCall(DocumentScripts::source());
+        const std::optional<QVariant> value = documentCall(DocumentScripts::source(), QString(), true);
         if (!value)
             return std::nullopt;
         return value->toString();
@@ -513,6 +584,7 @@ void WebEngineBrowser::setCrawlSettings(int parallel, int pageTimeoutMs, int pag
     m_settings.parallel = std::max(1, parallel);
     m_settings.pageTimeoutMs = std::max(0, pageTimeoutMs);
     m_settings.pageMemoryMb = std::max(0, pageMemoryMb);
+    m_memoryWatch->setLimitMb(m_settings.pageMemoryMb);
     // Fewer pages ahead: those beyond the new lookahead are let go at the next hint.
 }
 
@@ -531,6 +603,7 @@ QStringList WebEngineBrowser::backgroundAddresses() const
 
 void WebEngineBrowser::hintUpcoming(const QStringList &urls)
 {
+    m_hints = urls;
     const int room = lookahead();
     // One page per document: a visit to another fragment of a document loaded ahead, or of the
     // one being visited, is a jump within the page, not a load.
@@ -568,6 +641,10 @@ void WebEngineBrowser::hintUpcoming(const QStringList &urls)
             SilentPage *page = sparePage(wanted[i]);
             if (!page)
                 continue;
+            if (!m_pacer->claim(page, wanted[i])) {  // not yet: robots.txt or the host's pace
+                m_sparePages.push_back(page);
+                continue;
+            }
             kept[size_t(i)] = std::make_unique<BackgroundLoad>(page, wanted[i]);
             ++m_timings.aheadStarted;
         }
@@ -650,8 +727,7 @@ void WebEngineBrowser::onPendingProgress()
         const QUrl target = m_pending->target();
         dropPending();
         m_started = false;
-        m_startGraceTimer.start();
-        m_page->load(target);
+        loadPaced(target);
         return;
     }
     }
@@ -670,6 +746,7 @@ void WebEngineBrowser::showPending()
     m_superseded.clear();
     m_pageNavigation.clear();
     m_rendererGone = false;
+    m_memoryVerdict.clear();
     m_unreadable = false;
     m_suspect = false;
     m_loadUrl = loadUrl;

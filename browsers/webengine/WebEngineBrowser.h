@@ -11,10 +11,12 @@
 #include <vector>
 
 class BackgroundLoad;
+class RendererMemoryWatch;
 class QWebEngineDownloadRequest;
 class QWebEngineLoadingInfo;
 class QWebEnginePage;
 class QWebEngineProfile;
+class RequestPacer;
 class SilentPage;
 
 // The engine's browser on Qt WebEngine. It owns its page, in a private off-the-record profile
@@ -82,6 +84,9 @@ public:
 
     int lookahead() const override;
     void hintUpcoming(const QStringList &urls) override;
+    // WebEngineBrowserPoliteness.cpp: robots.txt, each host's pace and the User-Agent.
+    void setPoliteness(const PolitenessSettings &settings) override;
+    RobotsVerdict robotsVerdict(const QString &url) override;
     QStringList backgroundAddresses() const;  // the addresses loading or loaded ahead, in order
 
     static constexpr int kReadyStateLoading = 1;
@@ -92,6 +97,8 @@ public:
     static constexpr int kStuckProbeMs = 2000;
     // A load Chromium has not reported started by then never will (it refused the address).
     static constexpr int kStartGraceMs = 10000;
+    // A page that replaces its document while it is read is read again up to this many times.
+    static constexpr int kRereads = 8;
     int documentCallLimitMs() const;
 
 signals:
@@ -116,6 +123,8 @@ private:
     void onPageTimeout();
     void onStartGraceOver();
     void onRendererEnded(int status);
+    void onRendererOverLimit(QWebEnginePage *page);
+    QString rendererEndReason() const;  // why the shown page's renderer ended
     bool acceptNavigation(const QUrl &url, int type, bool isMainFrame);
     void beginLoad(const QUrl &url);
     void abortLoad();
@@ -126,8 +135,17 @@ private:
     void markUnreadable(const QString &url, const QString &reason);
     void killStuckRenderer();
     // The answer of a document call; nullopt when the page cannot be read.
-    std::optional<QVariant> documentCall(const QString &script, const QString &controlName = QString());
+    // A read (reread true) of a document that the page replaces meanwhile is made again once the
+    // new one has come, up to kRereads times; a call that acts on the page is never repeated.
+    std::optional<QVariant> documentCall(const QString &script, const QString &controlName = QString(),
+                                         bool reread = false);
+    bool ownLoadUnderWay() const;  // the page is loading a document of its own
+    void awaitOwnLoad(int limitMs);
     void requireDocument() const;
+    void installPacer();
+    // Loads target in the shown page once its host's turn has come; the page timeout and the
+    // start grace count from then.
+    void loadPaced(const QUrl &target);
 
     WebBrowserSettings m_settings;
     QWebEngineProfile *m_profile = nullptr;
@@ -156,5 +174,11 @@ private:
     std::unique_ptr<BackgroundLoad> m_pending;  // taken by the visit under way, its document still to come
     std::vector<SilentPage *> m_sparePages;  // pages free for the next background loads
     int m_pagesMade = 0;  // at most K + 1
+    QList<SilentPage *> m_allPages;      // every page made, for the memory watch
+    RendererMemoryWatch *m_memoryWatch = nullptr;
+    QString m_memoryVerdict;  // the shown page's renderer was ended for its memory: the reason
     quint64 m_delivery = 0;             // tells a queued report whether its load is still the one
+
+    RequestPacer *m_pacer = nullptr;
+    QStringList m_hints;  // the last hints, tried again when a host may take more
 };

@@ -43,7 +43,7 @@ Boxes runWith(const QStringList &options, const QString &script, const QString &
 } // namespace
 
 void expectSameBoxes(const QStringList &scriptLines, const QStringList &optionsA, const QStringList &optionsB,
-                     const QStringList &extra)
+                     const QStringList &extra, QStringList *stderrs)
 {
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
@@ -54,6 +54,8 @@ void expectSameBoxes(const QStringList &scriptLines, const QStringList &optionsA
 
     const Boxes a = runWith(optionsA + extra, script.fileName(), work.filePath("a"));
     const Boxes b = runWith(optionsB + extra, script.fileName(), work.filePath("b"));
+    if (stderrs)
+        *stderrs = QStringList{a.warnings, b.warnings};
     EXPECT_EQ(a.errors, QString()) << optionsA.join(' ').toStdString();
     EXPECT_EQ(b.errors, QString()) << optionsB.join(' ').toStdString();
     EXPECT_FALSE(a.lines[QStringLiteral("visited")].isEmpty());

@@ -136,6 +136,21 @@ TEST_F(GleanorRunTest, RedirectIsRecordedAsTheFinalAddressThenTheRequestedOne)
     EXPECT_EQ(box("result"), QStringList{url("/landing.html")});
 }
 
+// A redirect to a local file: both engines record the visit, and warn, at the address asked for;
+// no box and no warning names the file.
+TEST_F(GleanorRunTest, RedirectToAFileIsRecordedAtTheAddressAskedForByBothEngines)
+{
+    const QString asked = url("/to-file");
+    for (const char *engine : {"chromium", "http"}) {
+        SCOPED_TRACE(engine);
+        const RunOutcome o = run({QStringLiteral("SurfToFollowUrlOnly \"%1\"").arg(asked)}, 0, {"--engine", engine});
+        EXPECT_EQ(box("visited"), QStringList{asked});
+        EXPECT_EQ(box("history"), (QStringList{"about:blank", asked, asked}));
+        EXPECT_EQ(o.err.count(QStringLiteral("warning: cannot read %1:").arg(asked)), 1) << o.err.toStdString();
+        EXPECT_FALSE(o.err.contains(QStringLiteral("file://"))) << o.err.toStdString();
+    }
+}
+
 TEST_F(GleanorRunTest, FormIsFilledAndSubmittedByItsButton)
 {
     // The click only starts the load; a script waits for the answer page before reading it.

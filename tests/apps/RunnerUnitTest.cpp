@@ -26,7 +26,10 @@ TEST(RunOptionsTest, EveryOptionReachesItsField)
                                                        "--only", "o.txt", "--out", "outdir", "--save-script",
                                                        "--page-timeout", "2.5", "--home", "http://127.0.0.1/",
                                                        "--no-sandbox", "--quiet", "--checkpoint", "5", "--shard", "2/5", "--engine", "http",
-                                                       "--parallel", "12", "--changes", "site.store", "--changes-exit",
+                                                       "--parallel", "12", "--obey-robots", "--delay", "250",
+                                                       "--per-host", "3", "--user-agent", " AcmeBot/2 (x) ",
+                                                       "--page-memory", "300",
+                                                       "--changes", "site.store", "--changes-exit",
                                                        "--changes-diff", "--changes-ignore", "\\d+ visitors",
                                                        "--changes-ignore", "^Updated .*$", "job.scrx"}));
     ASSERT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
@@ -47,6 +50,11 @@ TEST(RunOptionsTest, EveryOptionReachesItsField)
     EXPECT_EQ(o.shard.count, 5);
     EXPECT_EQ(o.engine, BrowserEngine::Http);
     EXPECT_EQ(o.parallel, 12);
+    EXPECT_EQ(o.pageMemoryMb, 300);
+    EXPECT_TRUE(o.politeness.obeyRobots);
+    EXPECT_EQ(o.politeness.delayMs, 250);
+    EXPECT_EQ(o.politeness.perHost, 3);
+    EXPECT_EQ(o.politeness.userAgent, "AcmeBot/2 (x)");
     EXPECT_EQ(o.changesStore, "site.store");
     EXPECT_TRUE(o.changesExit);
     EXPECT_TRUE(o.changesDiff);
@@ -65,6 +73,9 @@ TEST(RunOptionsTest, DefaultsWhenOnlyTheScriptIsGiven)
     EXPECT_EQ(parsed.options.shard.count, 1);
     EXPECT_EQ(parsed.options.engine, BrowserEngine::Chromium);
     EXPECT_EQ(parsed.options.parallel, 4);
+    EXPECT_EQ(parsed.options.pageMemoryMb, 1024);
+    EXPECT_TRUE(parsed.options.politeness == PolitenessSettings());  // a script runs as written
+    EXPECT_FALSE(parsed.options.politeness.paced());
     EXPECT_TRUE(parsed.options.changesStore.isEmpty());
     EXPECT_FALSE(parsed.options.changesExit || parsed.options.changesDiff);
 }
@@ -102,8 +113,17 @@ TEST(RunOptionsTest, BadUsageIsReportedWithItsReason)
         {argv({"--parallel", "2.5", "a.scrx"}), "--parallel wants a whole number"},
         {argv({"--parallel", "65", "a.scrx"}), "--parallel wants a whole number"},
         {argv({"--parallel", "many", "a.scrx"}), "--parallel wants a whole number"},
+        {argv({"--page-memory", "-1", "a.scrx"}), "--page-memory wants a whole number of megabytes from 0 to 1048576, not \"-1\""},
+        {argv({"--page-memory", "1.5", "a.scrx"}), "--page-memory wants a whole number"},
         {argv({"--engine", "firefox", "a.scrx"}), "--engine wants chromium or http, not \"firefox\""},
         {argv({"--engine", "HTTP", "a.scrx"}), "--engine wants chromium or http"},
+        {argv({"--delay", "-1", "a.scrx"}), "--delay wants a whole number of milliseconds from 0 to 3600000, not \"-1\""},
+        {argv({"--delay", "0.5", "a.scrx"}), "--delay wants a whole number of milliseconds"},
+        {argv({"--delay", "3600001", "a.scrx"}), "--delay wants a whole number of milliseconds"},
+        {argv({"--per-host", "0", "a.scrx"}), "--per-host wants a whole number of requests from 1 to 64, not \"0\""},
+        {argv({"--per-host", "65", "a.scrx"}), "--per-host wants a whole number of requests"},
+        {argv({"--user-agent", " ", "a.scrx"}), "--user-agent wants one line of text"},
+        {argv({"--user-agent", "a\r\nX-Evil: 1", "a.scrx"}), "--user-agent wants one line of text"},
         {argv({"--changes", "", "a.scrx"}), "--changes wants the file of its store"},
         {argv({"--changes-exit", "a.scrx"}), "--changes-exit goes with --changes STORE: give --changes too"},
         {argv({"--out", "d", "--changes-diff", "a.scrx"}), "--changes-diff goes with --changes STORE"},

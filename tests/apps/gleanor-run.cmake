@@ -3,7 +3,8 @@
 include(GoogleTest)
 
 # No browser: one process per test is cheap.
-add_executable(gleanor_runner_unit_tests ${CMAKE_CURRENT_LIST_DIR}/RunnerUnitTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ShardTest.cpp)
+add_executable(gleanor_runner_unit_tests ${CMAKE_CURRENT_LIST_DIR}/RunnerUnitTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ShardTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RobotsReportTest.cpp)
 target_link_libraries(gleanor_runner_unit_tests PRIVATE gleanor_runner gleanor_testprinters GTest::gtest_main)
 gtest_discover_tests(gleanor_runner_unit_tests TEST_PREFIX "gleanor-run.unit." DISCOVERY_MODE PRE_TEST)
 
@@ -12,6 +13,7 @@ add_executable(gleanor_run_tests
   ${CMAKE_CURRENT_LIST_DIR}/RunnerTestMain.cpp ${CMAKE_CURRENT_LIST_DIR}/GleanorRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExampleScriptsTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ShardRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EngineDifferentialTest.cpp ${CMAKE_CURRENT_LIST_DIR}/LookaheadDifferentialTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PolitenessRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChangesRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DifferentialRun.h ${CMAKE_CURRENT_LIST_DIR}/DifferentialRun.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RunnerProcess.h ${CMAKE_CURRENT_LIST_DIR}/RunnerProcess.cpp)
@@ -26,3 +28,17 @@ gtest_discover_tests(gleanor_run_tests TEST_PREFIX "gleanor-run.e2e." DISCOVERY_
 # The demo harvests the demo site headless and prints its addresses.
 add_test(NAME gleanor-run.demo COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/demo.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(gleanor-run.demo PROPERTIES TIMEOUT 300 PASS_REGULAR_EXPRESSION "info@harbour-cafe\\.example")
+
+# Real documentation sites (Debian packages) served on 127.0.0.1, crawled in a network
+# namespace of the test's own: lookahead against one page at a time.
+add_executable(real_site_tests
+  ${CMAKE_CURRENT_LIST_DIR}/RealSiteTestMain.cpp ${CMAKE_CURRENT_LIST_DIR}/RealSiteTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DifferentialRun.h ${CMAKE_CURRENT_LIST_DIR}/DifferentialRun.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RunnerProcess.h ${CMAKE_CURRENT_LIST_DIR}/RunnerProcess.cpp)
+target_link_libraries(real_site_tests PRIVATE gleanor_testserver gleanor_testprinters gleanor_textio Qt6::Test
+  GTest::gtest)
+target_compile_definitions(real_site_tests PRIVATE GLEANOR_RUN="$<TARGET_FILE:gleanor-run>")
+add_dependencies(real_site_tests gleanor-run)
+# One process: the namespace is entered once, before any thread.
+add_test(NAME gleanor-run.real-sites COMMAND real_site_tests)
+set_tests_properties(gleanor-run.real-sites PROPERTIES TIMEOUT 900)

@@ -1,6 +1,5 @@
 #include "Box.h"
 #include "EngineError.h"
-#include "TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -94,32 +93,6 @@ TEST(Box, IndexedBoxAnswersLikeAScan)
     indexed.setLines({"x"});
     EXPECT_TRUE(indexed.containsFolded("X"));
     EXPECT_FALSE(indexed.containsFolded("a"));
-}
-
-TEST(TextFile, DecodesByMarkOrContent)
-{
-    const QString expected = QString::fromUtf8("Gr\u00fc\u00dfe \u20ac");
-    const QByteArray utf8 = expected.toUtf8();
-    QByteArray utf16le("\xFF\xFE", 2), utf16be("\xFE\xFF", 2);
-    for (QChar c : expected) {
-        utf16le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
-        utf16be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
-    }
-    const QByteArray cp1252("Gr\xFC\xDF" "e \x80");
-    EXPECT_EQ(TextFile::decode("\xEF\xBB\xBF" + utf8), expected);
-    EXPECT_EQ(TextFile::decode(utf8), expected);
-    EXPECT_EQ(TextFile::decode(utf16le), expected);
-    EXPECT_EQ(TextFile::decode(utf16be), expected);
-    EXPECT_EQ(TextFile::decode(cp1252), expected);
-}
-
-TEST(TextFile, SplitsAtEveryKindOfLineBreak)
-{
-    EXPECT_EQ(TextFile::splitLines("a\r\nb\rc\nd"), (QStringList{"a", "b", "c", "d"}));
-    EXPECT_EQ(TextFile::splitLines("a\r\n"), (QStringList{"a"}));
-    EXPECT_EQ(TextFile::splitLines("a\n\nb\n"), (QStringList{"a", "", "b"}));
-    EXPECT_EQ(TextFile::splitLines(""), QStringList{});
-    EXPECT_EQ(TextFile::splitLines("\n"), (QStringList{""}));
 }
 
 } // namespace

@@ -81,6 +81,30 @@ TEST_F(FollowAll, ARefusedUrlIsSkippedLikeAVisitedOneInTheFollowBoxAndEveryPass)
     EXPECT_EQ(f.deepLinks.count(), 3 + 3 + 2);
 }
 
+TEST_F(FollowAll, AnAddressRobotsTxtRefusesIsSkippedLikeAFilteredOneAndNeverGuessed)
+{
+    f.browser.lookaheadWanted = 3;
+    site({{"http://h/S", {"http://h/A", "http://h/private/B", "http://h/C"}},
+          {"http://h/A", {"http://h/private/D", "http://h/C"}},
+          {"http://h/C", {"http://h/private/B"}}});
+    f.browser.robotsRefused = {"http://h/private/start", "http://h/private/B", "http://h/private/D"};
+    // The site's robots.txt is still being read when these are first asked about.
+    f.browser.robotsPending = {"http://h/S", "http://h/C"};
+    f.follow.setLines({"http://h/private/start", "http://h/S"});
+    f.setScript({"FollowAllLinksInFollow \"2\"", kRecordPage, "FollowAllLinksInFollowEnd"});
+    f.engine.CommandsMaker(0, 0);
+    EXPECT_EQ(f.browser.navigations, (QStringList{"http://h/S", "http://h/A", "http://h/C"}));
+    EXPECT_EQ(f.result.lines(), (QStringList{"http://h/S", "http://h/A", "http://h/C"}));
+    EXPECT_FALSE(f.engine.IsVisited("http://h/private/B"));
+    // A refused address is never guessed to come next; one whose verdict is still to come may be.
+    bool guessedC = false;
+    for (const QStringList &hint : f.browser.hints) {
+        EXPECT_FALSE(hint.join(u' ').contains(QLatin1String("private"))) << hint.join(u' ').toStdString();
+        guessedC = guessedC || hint.contains("http://h/C");
+    }
+    EXPECT_TRUE(guessedC);
+}
+
 TEST_F(FollowAll, ARefusedLinkIsTriedAgainOnceTheFiltersLetItThrough)
 {
     // The block line that visits C lifts the exclusion, so the next pass takes X.

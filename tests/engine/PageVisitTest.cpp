@@ -39,6 +39,50 @@ TEST(VisitUrl, ExcludeAndOnlyInDecideWhatIsVisited)
     }
 }
 
+// robots.txt is one more filter: the filters first, then the browser's verdict, waited for
+// while the site's robots.txt is read.
+TEST(VisitUrl, RobotsTxtRefusesLikeAFilterAfterTheFilters)
+{
+    const struct {
+        const char *name;
+        bool refused, pending, excluded;
+        bool visited;
+        int asked;  // times the browser was asked
+    } cases[] = {
+        {"allowed", false, false, false, true, 1},
+        {"refused", true, false, false, false, 1},
+        {"read first, then allowed", false, true, false, true, 2},
+        {"read first, then refused", true, true, false, false, 2},
+        {"the filters refuse before robots.txt is asked", false, false, true, false, 0},
+    };
+    for (const auto &c : cases) {
+        EngineFixture f;
+        const QString url = QStringLiteral("http://h/page");
+        f.page(url);
+        if (c.refused)
+            f.browser.robotsRefused.insert(url);
+        if (c.pending)
+            f.browser.robotsPending.insert(url);
+        if (c.excluded)
+            f.exclude.setLines({"page"});
+        f.engine.VisitUrl(url);
+        EXPECT_EQ(f.browser.navigations, c.visited ? QStringList{url} : QStringList{}) << c.name;
+        EXPECT_EQ(f.engine.IsVisited(url), c.visited) << c.name;
+        EXPECT_EQ(f.browser.robotsAsked.size(), c.asked) << c.name;
+    }
+}
+
+TEST(VisitUrl, ShutdownEndsAWaitForRobotsTxtWithoutAVisit)
+{
+    EngineFixture f;
+    f.page("http://h/page");
+    f.browser.robotsPending.insert("http://h/page");
+    f.browser.robotsNeverSettle = true;
+    QTimer::singleShot(0, &f.engine, [&] { f.engine.requestShutdown(); });
+    f.engine.VisitUrl("http://h/page");
+    EXPECT_TRUE(f.browser.navigations.isEmpty());
+}
+
 TEST(VisitUrl, ARedirectedVisitRecordsTheLoadedDocumentsFirstThenTheRequestedUrl)
 {
     EngineFixture f;

@@ -31,6 +31,7 @@ expected=(
   usr/share/man/man1/gleanor-run.1.gz
   usr/share/man/man1/lexibox-cli.1.gz
   usr/share/doc/gleanor/README.md
+  usr/share/doc/gleanor/copyright
 )
 for program in "${programs[@]}"; do
   expected+=("usr/bin/$program")

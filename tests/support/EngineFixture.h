@@ -4,14 +4,31 @@
 #include "FakeBrowser.h"
 #include "InternedBox.h"
 
-// The ten boxes, the address box, a fake browser and an engine over them.
-struct EngineFixture {
+// The ten boxes and the address box an engine works on.
+struct EngineBoxesFixture {
     // capacity applies to every visible box but the script box.
-    explicit EngineFixture(qsizetype capacity = MemoryBox::kDefaultCapacity)
+    explicit EngineBoxesFixture(qsizetype capacity = MemoryBox::kDefaultCapacity)
         : script(), follow(capacity), result(capacity), exclude(capacity), only(capacity),
-          history(capacity), visited(0), deepLinks(), search(0), sourceView(capacity),
-          engine(EngineBoxes{script, follow, result, exclude, only, history, visited, deepLinks, search, sourceView},
-                 address, browser)
+          history(capacity), visited(0), deepLinks(), search(0), sourceView(capacity)
+    {
+    }
+
+    EngineBoxes boxes()
+    {
+        return EngineBoxes{script, follow, result, exclude, only, history, visited, deepLinks, search, sourceView};
+    }
+
+    MemoryBox script, follow, result, exclude, only, history;
+    IndexedBox visited;
+    InternedBox deepLinks;
+    MemoryBox search, sourceView;
+    MemoryAddressBox address;
+};
+
+// The boxes, a fake browser and an engine over them.
+struct EngineFixture : EngineBoxesFixture {
+    explicit EngineFixture(qsizetype capacity = MemoryBox::kDefaultCapacity)
+        : EngineBoxesFixture(capacity), engine(boxes(), address, browser)
     {
     }
 
@@ -31,11 +48,6 @@ struct EngineFixture {
         return p;
     }
 
-    MemoryBox script, follow, result, exclude, only, history;
-    IndexedBox visited;
-    InternedBox deepLinks;
-    MemoryBox search, sourceView;
-    MemoryAddressBox address;
     FakeBrowser browser;
     Engine engine;
 };

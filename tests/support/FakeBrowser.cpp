@@ -171,3 +171,24 @@ void FakeBrowser::Refresh()
     if (!m_location.isEmpty())
         Navigate(m_location);
 }
+
+RobotsVerdict FakeBrowser::robotsVerdict(const QString &url)
+{
+    robotsAsked.append(url);
+    if (robotsPending.contains(url)) {
+        if (!robotsNeverSettle && !m_robotsSettling.contains(url)) {
+            m_robotsSettling.insert(url);
+            QTimer::singleShot(0, this, [this, url] {
+                robotsPending.remove(url);
+                m_robotsSettling.remove(url);
+                emit robotsSettled();
+            });
+        }
+        return RobotsVerdict::Pending;
+    }
+    if (robotsRefused.contains(url)) {
+        emit refusedByRobots(url, QStringLiteral("robots.txt"), QStringLiteral("disallowed by its robots.txt"));
+        return RobotsVerdict::Refused;
+    }
+    return RobotsVerdict::Allowed;
+}

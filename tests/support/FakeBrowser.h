@@ -49,6 +49,14 @@ public:
     QList<QStringList> hints;
     int lookahead() const override { return lookaheadWanted; }
     void hintUpcoming(const QStringList &urls) override { hints.append(urls); }
+    // robots.txt: addresses it refuses, and addresses whose site's robots.txt is still being
+    // read when first asked about (settled on the next turn of the event loop, then refused
+    // if among robotsRefused). Every address asked about, in order.
+    QSet<QString> robotsRefused;
+    QSet<QString> robotsPending;
+    bool robotsNeverSettle = false;  // robots.txt never comes
+    QStringList robotsAsked;
+    RobotsVerdict robotsVerdict(const QString &url) override;
 
     void Navigate(const QString &url) override;
     int ReadyState() const override { return m_readyState; }
@@ -77,6 +85,7 @@ private:
     void complete(const QString &requested, int generation);
     const FakePage *current() const;
 
+    QSet<QString> m_robotsSettling;
     int m_readyState = 4;
     QString m_location;
     bool m_hasDocument = false;

@@ -1,5 +1,7 @@
 #include "TestSite.h"
 
+#include "HostileAnswers.h"
+
 #include "Crc32.h"
 
 #include <httplib.h>
@@ -203,6 +205,17 @@ void TestSite::addRoutes()
                      "</script>alert-marker"));
     });
 
+    // A page that asks for what a crawl never reads, beside what it may: a font, a video, a
+    // favicon, and a style sheet and a script.
+    http.Get("/extras.html", [](const httplib::Request &, httplib::Response &r) {
+        html(r, QStringLiteral(
+                    "<!DOCTYPE html><html><head><link rel=\"icon\" href=\"/extras/icon.ico\">"
+                    "<link rel=\"stylesheet\" href=\"/extras/style.css\"><script src=\"/extras/script.js\"></script>"
+                    "<style>@font-face { font-family: x; src: url(/extras/font.woff); } p { font-family: x; }</style>"
+                    "</head><body><p>extras-marker</p><video src=\"/extras/clip.webm\" autoplay muted></video>"
+                    "</body></html>"));
+    });
+    http.Get(R"(/extras/.*)", [](const httplib::Request &, httplib::Response &r) { r.set_content("", "text/plain"); });
     http.Get("/image.html", [](const httplib::Request &, httplib::Response &r) {
         html(r, page("<img src=\"/pixel.png\" alt=\"\">"));
     });
@@ -304,6 +317,12 @@ void TestSite::addHostileRoutes()
     for (const QString &link : hubLinks)
         hub += QStringLiteral("<a href=\"%1\">%1</a>\n").arg(link);
     hostile("hub", hub);
+    // A page that reloads itself at once, for ever, by a refresh and by a script.
+    hostile("reload", QStringLiteral("<meta http-equiv=\"refresh\" content=\"0\">\n"
+                                     "<script>setTimeout(function () { location.reload(); }, 0);</script>"));
+    // A body that never ends: a renderer parses it until something stops it. Not in the hub.
+    http.Get("/hostile/endless.html",
+             [](const httplib::Request &, httplib::Response &r) { HostileAnswers::endlessBody(r); });
     // A redirect to itself, for ever.
     http.Get("/hostile/loop", [](const httplib::Request &, httplib::Response &r) { r.set_redirect("/hostile/loop"); });
 }
@@ -332,7 +351,9 @@ void TestSite::addHttpEngineRoutes()
     http.Get("/hops", [](const httplib::Request &, httplib::Response &r) { r.set_redirect("/hops2", 301); });
     http.Get("/hops2", [](const httplib::Request &, httplib::Response &r) { r.set_redirect("/landing.html", 302); });
     http.Get("/loop", [](const httplib::Request &, httplib::Response &r) { r.set_redirect("/loop", 302); });
-    http.Get("/to-file", [](const httplib::Request &, httplib::Response &r) { r.set_redirect("file:///etc/passwd", 302); });
+    http.Get("/to-file", [](const httplib::Request &request, httplib::Response &r) {
+        r.set_redirect("file://" + (request.has_param("path") ? request.get_param_value("path") : "/etc/passwd"), 302);
+    });
 
     http.Get("/setcookie", [](const httplib::Request &, httplib::Response &r) {
         r.set_header("Set-Cookie", "session=abc123; Path=/");

@@ -32,12 +32,14 @@
 //                        filelink, selfnav -> slow.html, held until release()), each with a link to
 //                        /after.html and mailto:<name>@hostile.test (popups sets its title to "opened N");
 //                        /hostile/gone.html is a 404 with such a page; /hostile/loop redirects to itself;
+//                        /hostile/endless.html is a body that never ends, /hostile/reload.html reloads
+//                        itself at once, for ever (neither linked from the hub);
 //                        /hostile/hub.html links to a dozen of them (and a server that resets), then to
 //                        /landing.html
 //   /filtered/0.html .. /filtered/39.html   each links to two pages of the set and to 0, to another
 //                        host, to fragments, and to mailto:p<k>@filtered.test; requests counted
 //   /hops                301 -> /hops2, 302 -> /landing.html;  /loop redirects to itself
-//   /to-file             302 to a file: address
+//   /to-file?path=P      302 to file://P (file:///etc/passwd without a path)
 //   /setcookie, /showcookie   a cookie set, and the Cookie header a request brought shown
 //   /gzip.html           "gzip-marker" sent gzip-compressed (whatever the request asked for)
 //   /plain.txt, /data.json   answers that are no HTML document

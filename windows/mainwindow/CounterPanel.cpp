@@ -1,5 +1,7 @@
 #include "CounterPanel.h"
 
+#include "NumberField.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,19 +13,6 @@
 namespace {
 
 constexpr int kNumberMax = 999999999;
-
-// A field's value as its text reads now: not a number gives the minimum, a number outside the
-// limits the nearer limit.
-int readNumber(QSpinBox *spin)
-{
-    bool isNumber = false;
-    spin->cleanText().toLongLong(&isNumber);
-    if (isNumber)
-        spin->interpretText();
-    else
-        spin->setValue(spin->minimum());
-    return spin->value();
-}
 
 } // namespace
 
@@ -87,8 +76,7 @@ QSpinBox *CounterPanel::addSpin(const char *name, const QString &hint, int minim
     spin->setToolTip(hint);
     spin->setRange(minimum, maximum);
     spin->setValue(value);
-    // A value typed outside the limits becomes the nearer limit, not the previous value.
-    spin->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    FollowNumberRule(spin);
     spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     return spin;
 }
@@ -99,10 +87,10 @@ CounterFields CounterPanel::fields() const
     CounterFields f;
     f.prefix = m_prefix->text();
     f.suffix = m_suffix->text();
-    f.start = readNumber(m_start);
-    f.end = readNumber(m_end);
-    f.step = readNumber(m_step);
-    f.digits = readNumber(m_digits);
+    f.start = ReadNumberField(m_start);
+    f.end = ReadNumberField(m_end);
+    f.step = ReadNumberField(m_step);
+    f.digits = ReadNumberField(m_digits);
     return f;
 }
 

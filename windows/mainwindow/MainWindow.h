@@ -85,6 +85,7 @@ signals:
     void commandWizardRequested();  // right mouse button released over the script box
     void articleToolsRequested();   // "Article and text tools"
     void keywordToolRequested();    // "Keyword tool"
+    void crawlSettingsRequested();  // "Crawl settings…"
 
 protected:
     void showEvent(QShowEvent *event) override;

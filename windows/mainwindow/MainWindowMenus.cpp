@@ -39,6 +39,7 @@ void MainWindow::buildMainMenu()
     item(tools, "Keywordtool1", QStringLiteral("Keyword tool"), [this] { emit keywordToolRequested(); });
     item(tools, "MailWizard1", QStringLiteral("Mail Wizard"), [this] { m_waitButton->click(); });
     tools->addSeparator();
+    item(tools, "Crawlsettings1", QStringLiteral("Crawl settings\u2026"), [this] { emit crawlSettingsRequested(); });
     item(tools, "ChangesSinceLastRun1", QStringLiteral("Changes since last run\u2026"),
          &MainWindow::ChangesSinceLastRun1Click);
 

@@ -15,6 +15,7 @@ RunStatus::RunStatus(Engine &engine, Box &result, QLabel *label, QObject *parent
             m_line = -1;
             m_unreadable = 0;
             m_lastUnreadable.clear();
+            m_keptOut.clear();
         }
         refresh();
     });
@@ -30,6 +31,14 @@ RunStatus::RunStatus(Engine &engine, Box &result, QLabel *label, QObject *parent
         ++m_unreadable;
         m_lastUnreadable = url + QStringLiteral(": ") + reason;
         refresh();
+    });
+    connect(&engine.browser(), &Browser::refusedByRobots, this, [this](const QString &url) {
+        if (m_engine.runDepth() == 0)
+            return;  // asked outside a run: nothing was kept from one
+        const qsizetype before = m_keptOut.size();
+        m_keptOut.insert(url);
+        if (m_keptOut.size() != before)
+            refresh();
     });
     connect(&engine, &Engine::runFinished, this, [this] {
         if (m_engine.runDepth() == 0)
@@ -51,6 +60,8 @@ QString RunStatus::text() const
     QString counts = QStringLiteral("%1 pages visited | %2 results").arg(m_pages).arg(m_result.count());
     if (m_unreadable > 0)
         counts += QStringLiteral(" | %1 could not be read, the last: %2").arg(m_unreadable).arg(m_lastUnreadable);
+    if (!m_keptOut.isEmpty())
+        counts += QStringLiteral(" | %1 kept out by robots.txt").arg(m_keptOut.size());
     if (m_engine.runDepth() > 0) {
         const QString line = m_line < 0 ? QStringLiteral("starting")
                                         : QStringLiteral("line %1 of %2").arg(m_line + 1).arg(m_engine.boxes().script.count());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 class Box;
@@ -8,8 +9,9 @@ class Engine;
 class QLabel;
 
 // The status bar's account of a run, since a crawl can take hours: running or idle, the
-// line, the pages visited, the result count, and the pages that could not be read (the last
-// one named). Follows the engine's and the browser's signals only.
+// line, the pages visited, the result count, the pages that could not be read (the last
+// one named) and the addresses robots.txt kept the run from. Follows the engine's and the
+// browser's signals only.
 class RunStatus : public QObject {
     Q_OBJECT
 public:
@@ -31,5 +33,6 @@ private:
     int m_pages = 0;
     int m_unreadable = 0;
     QString m_lastUnreadable;  // "address: reason"
+    QSet<QString> m_keptOut;   // by robots.txt (the engine may ask about one many times)
     Outcome m_outcome = Outcome::None;
 };

@@ -4,6 +4,7 @@
 #include "Captions.h"
 #include "Clipboard.h"
 #include "Memo.h"
+#include "NumberField.h"
 #include "RandomSource.h"
 #include "SentenceMixer.h"
 #include "ToolErrors.h"
@@ -18,12 +19,15 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -61,6 +65,10 @@ constexpr QSize kLexiboxSize(694, 570);
 constexpr int kGleanorButtonHeight = 21;
 constexpr int kLexiboxButtonHeight = 25;
 constexpr int kUpdateButtonHeight = 25;
+// The word list's documented column widths: the number columns grow to show what they hold,
+// Words yields them room where the list has too little (see fitColumns).
+constexpr int kWordsColumnWidth = 400;
+constexpr int kNumberColumnWidth = 50;
 
 QPushButton *MakeButton(const char *name, int width, int height, QWidget *parent)
 {
@@ -171,6 +179,7 @@ QWidget *ArticleToolsWindow::buildMixerTab()
     m_sentenceCount->setRange(kSentenceCountMin, kSentenceCountMax);
     m_sentenceCount->setValue(10);
     m_sentenceCount->setMinimumWidth(75);
+    FollowNumberRule(m_sentenceCount);
     m_noSegmentation = MakeCheckBox("CheckBox2", true, tab);
     m_allSentences = MakeCheckBox("CheckBox1", true, tab);
     auto *mix = MakeButton("BitBtn1", 0, buttonHeight, tab);
@@ -254,11 +263,14 @@ QWidget *ArticleToolsWindow::buildDensityTab()
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(true);
     header->setHighlightSections(false);
-    m_wordView->setColumnWidth(WordDensity::Words, 400);
-    m_wordView->setColumnWidth(WordDensity::Percent, 50);
-    m_wordView->setColumnWidth(WordDensity::Count, 50);
     connect(header, &QHeaderView::sectionClicked, this, &ArticleToolsWindow::ListView1ColumnClick);
+    // New rows, a new order or another decimal separator: the numbers are written anew.
+    connect(m_wordList, &QAbstractItemModel::modelReset, this, &ArticleToolsWindow::fitColumns);
+    connect(m_wordList, &QAbstractItemModel::dataChanged, this, &ArticleToolsWindow::fitColumns);
+    // Shown at last, or at another size: the room the columns share is known now.
+    m_wordView->installEventFilter(this);
     showSortColumn();
+    fitColumns();
 
     auto *update = MakeButton("BitBtn5", 75, kUpdateButtonHeight, tab);
     connect(update, &QPushButton::clicked, this, &ArticleToolsWindow::BitBtn5Click);
@@ -282,6 +294,13 @@ void ArticleToolsWindow::changeEvent(QEvent *event)
     QDialog::changeEvent(event);
 }
 
+bool ArticleToolsWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_wordView && (event->type() == QEvent::Show || event->type() == QEvent::Resize))
+        fitColumns();
+    return QDialog::eventFilter(watched, event);
+}
+
 void ArticleToolsWindow::setHintShown(bool shown)
 {
     m_hintFirst->setVisible(shown);
@@ -298,7 +317,7 @@ void ArticleToolsWindow::BitBtn1Click()
     RunShowingErrors(this, [this] {
         m_mixResult->clear();
         const SentenceMix mix = MixSentences(MemoText(m_article), m_allSentences->isChecked(),
-                                             m_sentenceCount->value(), m_noSegmentation->isChecked(),
+                                             ReadNumberField(m_sentenceCount), m_noSegmentation->isChecked(),
                                              ProgramRandom());
         // The spin edit shows the number of sentences actually taken.
         m_sentenceCount->setValue(mix.count);
@@ -342,6 +361,34 @@ void ArticleToolsWindow::ListView1ColumnClick(int column)
 {
     RunShowingErrors(this, [this, column] { m_wordList->sortBy(WordDensity::Column(column)); });
     showSortColumn();
+}
+
+// Percent and Count: at least their documented width, and as wide as their widest value (with
+// the cell's margins and the grid line) and their header (with the sort indicator) need, so no
+// number and no header is cut. One row per count is measured, as rows of equal count read
+// alike: a million words have at most some 1,400 different counts. Words keeps its documented
+// width where the list has the room; where the numbers need more (a wide font), Words gives up
+// the difference rather than the list scrolling sideways.
+void ArticleToolsWindow::fitColumns()
+{
+    QHeaderView *header = m_wordView->horizontalHeader();
+    const int gridLine = m_wordView->showGrid() ? 1 : 0;
+    const QList<int> rows = m_wordList->rowsOfEachCount();
+    int numbers = 0;
+    for (const int column : {WordDensity::Percent, WordDensity::Count}) {
+        int width = std::max(kNumberColumnWidth, header->sectionSizeHint(column));
+        for (const int row : rows)
+            width = std::max(width, m_wordView->sizeHintForIndex(m_wordList->index(row, column)).width() + gridLine);
+        m_wordView->setColumnWidth(column, width);
+        numbers += width;
+    }
+    int words = kWordsColumnWidth;
+    if (m_wordView->isVisible()) {
+        // The room with a vertical scroll bar, which a long list brings.
+        const int room = m_wordView->contentsRect().width() - m_wordView->verticalScrollBar()->sizeHint().width();
+        words = std::min(words, std::max(header->sectionSizeHint(WordDensity::Words), room - numbers));
+    }
+    m_wordView->setColumnWidth(WordDensity::Words, words);
 }
 
 void ArticleToolsWindow::showSortColumn()

@@ -30,6 +30,7 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildLayout();
@@ -45,6 +46,7 @@ private:
     void BitBtn5Click();  // word density Update
     void ListView1ColumnClick(int column);
     void showSortColumn();
+    void fitColumns();
 
     HostProgram m_program;
     WordDensityModel *m_wordList;

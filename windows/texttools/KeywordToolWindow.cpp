@@ -89,20 +89,34 @@ void KeywordToolWindow::buildLayout()
     m_noBlank = checkBox("CheckBox1", false);
     m_doubleFilter = checkBox("CheckBox2", true);
 
-    // Two columns of memos with a gap between them; the keywords' label may reach into the gap,
-    // as its German text is long.
+    // The keywords' label wraps above its memo: its German text is longer than the memo is wide,
+    // and its width must never push the result column aside nor run into the other label.
+    QLabel *keywordsLabel = label("Label1");
+    QSizePolicy wrapping = keywordsLabel->sizePolicy();
+    wrapping.setHorizontalPolicy(QSizePolicy::Ignored);
+    keywordsLabel->setSizePolicy(wrapping);
+    keywordsLabel->setWordWrap(true);
+    QLabel *resultLabel = label("Label2");
+    // Each label stands on its memo. Lexibox, which switches the language, keeps room for a
+    // wrapped label, so that a switch moves nothing.
+    for (QLabel *l : {keywordsLabel, resultLabel})
+        l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+
+    // Two columns of memos with a gap between them.
     constexpr int kGap = 39;
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(0);
     grid->setVerticalSpacing(6);
     grid->setColumnMinimumWidth(1, kGap);
-    grid->addWidget(label("Label1"), 0, 0, 1, 2);
-    grid->addWidget(label("Label2"), 0, 2);
+    if (m_program == HostProgram::Lexibox)
+        grid->setRowMinimumHeight(0, 2 * keywordsLabel->fontMetrics().lineSpacing());
+    grid->addWidget(keywordsLabel, 0, 0);
+    grid->addWidget(resultLabel, 0, 2);
     grid->addWidget(m_keywords, 1, 0);
     grid->addWidget(m_combinations, 1, 2);
     grid->addWidget(button("BitBtn2", kMemoSize.width(), &KeywordToolWindow::BitBtn2Click), 2, 0);
     grid->addWidget(button("BitBtn3", kMemoSize.width(), &KeywordToolWindow::BitBtn3Click), 2, 2);
-    grid->setRowMinimumHeight(3, 12);
+    grid->setRowMinimumHeight(3, 8);  // with the room for a wrapped label, Lexibox's 366 pixels hold it all
     grid->addWidget(m_noBlank, 4, 2);
     grid->addWidget(m_doubleFilter, 5, 2);
     grid->addWidget(button("BitBtn1", 75, &KeywordToolWindow::BitBtn1Click), 6, 2, Qt::AlignRight);

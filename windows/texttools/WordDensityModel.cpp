@@ -1,5 +1,7 @@
 #include "WordDensityModel.h"
 
+#include <QSet>
+
 WordDensityModel::WordDensityModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 void WordDensityModel::update(const QString &article)
@@ -22,6 +24,20 @@ void WordDensityModel::setLocale(const QLocale &locale)
     m_locale = locale;
     if (rowCount() > 0)
         emit dataChanged(index(0, WordDensity::Percent), index(rowCount() - 1, WordDensity::Percent));
+}
+
+QList<int> WordDensityModel::rowsOfEachCount() const
+{
+    QList<int> rows;
+    QSet<qsizetype> counts;
+    const std::vector<WordDensity::Row> &table = m_density.rows();
+    for (std::size_t row = 0; row < table.size(); ++row) {
+        if (!counts.contains(table[row].count)) {
+            counts.insert(table[row].count);
+            rows.append(int(row));
+        }
+    }
+    return rows;
 }
 
 int WordDensityModel::rowCount(const QModelIndex &parent) const

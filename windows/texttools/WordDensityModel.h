@@ -21,6 +21,10 @@ public:
     // The locale Percent is written in (the user's by default).
     void setLocale(const QLocale &locale);
 
+    // One row for each count in the table, the first that has it: Percent and Count are written
+    // alike in rows of equal count, so these rows hold every text those columns show.
+    QList<int> rowsOfEachCount() const;
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "ComboAddressBox.h"
 #include "CounterPanel.h"
+#include "EngineError.h"
 #include "MainWindow.h"
 
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSpinBox>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -21,6 +23,23 @@ constexpr int kNumberMax = 999999999;
 // The depth written when "Link deep scan:" is not ticked: the block visits the follow-box
 // pages only and walks none of the links found on them.
 const QString kFollowBoxOnly = QStringLiteral("-1");
+
+// The start of every address on the start website's site, as its links read (a.href):
+// "scheme://host[:port]/", the port only when it is not the scheme's own. Empty when the text
+// names no site. The final "/" keeps out hosts whose names merely begin with this one.
+QString siteOf(const QString &start)
+{
+    const QUrl url(start.trimmed(), QUrl::TolerantMode);
+    if (url.scheme().isEmpty() || url.host().isEmpty())
+        return QString();
+    QUrl site;
+    site.setScheme(url.scheme().toLower());
+    site.setHost(url.host());
+    const int ownPort = url.scheme() == u"https" ? 443 : url.scheme() == u"http" ? 80 : -1;
+    if (url.port() >= 0 && url.port() != ownPort)
+        site.setPort(url.port());
+    return site.toString(QUrl::FullyEncoded) + u'/';
+}
 
 } // namespace
 
@@ -67,6 +86,10 @@ MailWizard::MailWizard(MainWindow &window) : WizardDialog(window, "Form6", QStri
     m_deepScan->setChecked(true);
     m_depth = number("SpinEdit1", 1, 999, 5);
     m_depth->setFixedWidth(72);
+    m_stayOnSite = new QCheckBox(QStringLiteral("Stay on this site"), this);
+    m_stayOnSite->setObjectName(QStringLiteral("CheckBox3"));
+    m_stayOnSite->setToolTip(QStringLiteral("Visit only the pages of the start website's site, then empty the "
+                                            "only-in box again"));
     QPushButton *ok = button("Button1", QStringLiteral("OK"));
 
     auto *urlRow = new QHBoxLayout;
@@ -85,6 +108,8 @@ MailWizard::MailWizard(MainWindow &window) : WizardDialog(window, "Form6", QStri
     auto *depthRow = new QHBoxLayout;
     depthRow->addWidget(m_deepScan);
     depthRow->addWidget(m_depth);
+    depthRow->addSpacing(16);
+    depthRow->addWidget(m_stayOnSite);
     depthRow->addStretch(1);
     depthRow->addWidget(ok);
 
@@ -166,13 +191,26 @@ QStringList MailWizard::jobLines() const
 {
     m_depth->interpretText();
     const QString depth = m_deepScan->isChecked() ? QString::number(m_depth->value()) : kFollowBoxOnly;
-    return {CommandLine::compose(QStringLiteral("FollowAllLinksInFollow"), {depth}),
-            QStringLiteral("ExtractEMailsToResult"), QStringLiteral("FollowAllLinksInFollowEnd")};
+    QStringList lines{CommandLine::compose(QStringLiteral("FollowAllLinksInFollow"), {depth}),
+                      QStringLiteral("ExtractEMailsToResult"), QStringLiteral("FollowAllLinksInFollowEnd")};
+    if (!m_stayOnSite->isChecked())
+        return lines;
+    const QString site = siteOf(m_start->text());
+    if (site.isEmpty())
+        throw EngineError(QStringLiteral("\"Stay on this site\" needs a start website with its scheme and host, "
+                                         "such as http://www.example.com/"));
+    lines.prepend(CommandLine::compose(QStringLiteral("OnlyTextInLink"), {site}));
+    lines.append(QStringLiteral("ResetOnlyTextBox"));
+    return lines;
 }
 
 void MailWizard::Button1Click()
 {
     MainWindow &w = window();
+    QStringList lines;
+    // A job that cannot be written leaves every box as it was.
+    if (!w.guarded([&] { lines = jobLines(); }))
+        return;
     if (!w.guarded([&] { w.followBox().append(m_start->text()); }))
         return;
     if (m_counter->isChecked()) {
@@ -180,7 +218,7 @@ void MailWizard::Button1Click()
         w.counterPanel().setFields(counterFields());
         w.GenerateCounter(1);
     }
-    // The three lines go in together or not at all; after a failure the wizard stays open.
-    if (w.guarded([&] { w.scriptBox().append(jobLines().join(u'\n')); }))
+    // The lines go in together or not at all; after a failure the wizard stays open.
+    if (w.guarded([&] { w.scriptBox().append(lines.join(u'\n')); }))
         accept();
 }

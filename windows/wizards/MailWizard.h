@@ -10,9 +10,10 @@ class QSpinBox;
 
 // The e-mail wizard Form6 ("Email Wizard"): writes a whole e-mail harvesting job in one step.
 // "OK" puts the start website (and, with "Counter", a run of numbered URLs) into the follow
-// box and appends a follow-all block around ExtractEMailsToResult to the script box; closing
-// the window any other way writes nothing. Each showing takes the address box's URL; every
-// other input keeps what the user left in it.
+// box and appends a follow-all block around ExtractEMailsToResult to the script box; with "Stay
+// on this site" the block is framed by an only-in line for the start site and a line that
+// empties the only-in box again. Closing the window any other way writes nothing. Each showing
+// takes the address box's URL; every other input keeps what the user left in it.
 class MailWizard : public WizardDialog {
     Q_OBJECT
 public:
@@ -30,7 +31,8 @@ private:
     QString previewText() const;
     // The counter as "OK" copies it into the counter panel.
     CounterFields counterFields() const;
-    // The three lines "OK" appends to the script box.
+    // The lines "OK" appends to the script box; throws EngineError when "Stay on this site"
+    // is ticked and the start website names no site.
     QStringList jobLines() const;
 
     QLineEdit *m_start;           // Edit1: the start website, or the URL text before the number
@@ -43,4 +45,5 @@ private:
     QLabel *m_preview;            // Label5: the first URL
     QCheckBox *m_deepScan;        // CheckBox1 "Link deep scan:"
     QSpinBox *m_depth;            // SpinEdit1
+    QCheckBox *m_stayOnSite;      // CheckBox3 "Stay on this site"
 };

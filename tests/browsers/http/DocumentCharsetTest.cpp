@@ -60,8 +60,30 @@ INSTANTIATE_TEST_SUITE_P(
         CharsetCase{"meta unquoted, other tags first", "<html lang=de><title>x</title><meta charset=koi8-r>", "",
                     "KOI8-R", {}},
         CharsetCase{"unknown label: the next clue", "<meta charset=\"utf-8\">", "text/html; charset=bogus-8", "UTF-8",
-                    {}}),
+                    {}},
+        // An alias only ICU knows leads to ISO-8859-1, which browsers read as windows-1252 (the
+        // fuzzer's smallest input).
+        CharsetCase{"ICU-only alias read as its name", "<meta charset=88591>\x80", "", "windows-1252",
+                    QStringLiteral("<meta charset=88591>\u20ac")},
+        CharsetCase{"ICU-only alias in the header", "\x80", "text/html; charset=cp367", "windows-1252",
+                    QStringLiteral("\u20ac")},
+        // Only the first mark is a mark: a second one is text.
+        CharsetCase{"utf-8 mark twice", "\xEF\xBB\xBF\xEF\xBB\xBF" "a", "", "UTF-8", QStringLiteral("\uFEFFa")},
+        CharsetCase{"utf-16 LE mark twice", QByteArray("\xFF\xFE\xFF\xFE" "a\0", 6), "", "UTF-16LE",
+                    QStringLiteral("\uFEFFa")},
+        CharsetCase{"utf-16 BE mark twice", QByteArray("\xFE\xFF\xFE\xFF\0a", 6), "", "UTF-16BE",
+                    QStringLiteral("\uFEFFa")}),
     [](const testing::TestParamInfo<CharsetCase> &info) { return "case" + std::to_string(info.index); });
+
+TEST(DocumentCharsetLabelTest, TheEncodingFoundNamesItself)
+{
+    for (const char *label : {"88591", "cp367", "ISO-8859-1", "latin2", "koi8-r", "utf-16", "UTF-8", "shift_jis"}) {
+        const QByteArray encoding = DocumentCharset::encodingForLabel(label);
+        EXPECT_FALSE(encoding.isEmpty()) << label;
+        EXPECT_EQ(DocumentCharset::encodingForLabel(encoding), encoding) << label;
+    }
+    EXPECT_EQ(DocumentCharset::encodingForLabel("88591"), "windows-1252");
+}
 
 TEST(DocumentCharsetEncodeTest, FormTextInTheDocumentsEncoding)
 {

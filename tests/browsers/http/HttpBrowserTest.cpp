@@ -2,6 +2,7 @@
 // document calls rely on, matched to the WebEngine browser's, and its lookahead.
 
 #include "EngineError.h"
+#include "EngineFixture.h"
 #include "HttpBrowser.h"
 #include "PageText.h"
 #include "QtPrinters.h"
@@ -129,7 +130,7 @@ TEST_F(HttpBrowserTest, PagesThatCannotBeReadCompleteWithoutADocumentAndSayWhy)
     } cases[] = {
         {refused, refused, "connect"},
         {url("/loop"), url("/loop"), "redirect"},
-        {url("/to-file"), QStringLiteral("file:///etc/passwd"), "not a web page"},
+        {url("/to-file"), url("/to-file"), "not a web page"},
         {url("/plain.txt"), url("/plain.txt"), "not an HTML page (text/plain)"},
         {url("/data.json"), url("/data.json"), "not an HTML page (application/json)"},
         {url("/pixel.png"), url("/pixel.png"), "not an HTML page (image/png)"},
@@ -151,6 +152,63 @@ TEST_F(HttpBrowserTest, PagesThatCannotBeReadCompleteWithoutADocumentAndSayWhy)
         EXPECT_EQ(errorOf([this] { browser().setFormControlValue("q", "x"); }), QString());
         EXPECT_EQ(errorOf([this] { browser().clickFormControl("go"); }), QString());
         EXPECT_EQ(browser().ReadyState(), Browser::kReadyStateComplete);
+    }
+}
+
+// A redirect to a file: address is refused like any redirect out of the web, and recorded, as
+// the Chromium engine records it, at the address asked for: no report, no history entry and no
+// box names the file, and no later load (a reload, a way back and forth) reads it.
+TEST_F(HttpBrowserTest, RedirectToAFileIsRecordedAtTheAddressAskedForAndNeverRead)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString secret = dir.filePath(QStringLiteral("secret.html"));
+    {
+        QFile page(secret);
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("<!DOCTYPE html><a href=\"http://127.0.0.1:1/secret-link\">secret-marker</a>");
+    }
+    for (const QString &path : {QStringLiteral("/etc/passwd"), secret}) {
+        SCOPED_TRACE(path.toStdString());
+        const QString asked =
+            url(QStringLiteral("/to-file?path=") + QString::fromLatin1(QUrl::toPercentEncoding(path)));
+        const auto namesNoFile = [&](const QString &text) {
+            EXPECT_FALSE(text.contains(QStringLiteral("file://"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(path)) << text.toStdString();
+        };
+
+        makeBrowser();
+        visit(url("/links.html"));
+        reports().clear();
+        visit(asked);
+        ASSERT_EQ(reports().size(), 2) << reports().join(" | ").toStdString();
+        EXPECT_EQ(reports().at(0), "complete " + asked);
+        EXPECT_TRUE(reports().at(1).startsWith("unreadable " + asked + " (")) << reports().at(1).toStdString();
+        EXPECT_TRUE(reports().at(1).contains(QStringLiteral("a file: address"))) << reports().at(1).toStdString();
+        EXPECT_EQ(browser().LocationURL(), asked);
+        EXPECT_EQ(browser().pageSource(), std::nullopt);
+
+        browser().Refresh();
+        ASSERT_TRUE(waitComplete());
+        browser().GoBack();
+        ASSERT_TRUE(waitComplete());
+        EXPECT_EQ(browser().LocationURL(), url("/links.html"));
+        browser().GoForward();
+        ASSERT_TRUE(waitComplete());
+        EXPECT_EQ(browser().LocationURL(), asked);
+        EXPECT_EQ(browser().pageSource(), std::nullopt);
+        EXPECT_EQ(browser().links(), QStringList());
+        namesNoFile(reports().join(u'\n'));
+
+        // What a crawl records of the visit.
+        EngineBoxesFixture boxes;
+        Engine engine(boxes.boxes(), boxes.address, browser());
+        engine.VisitUrl(asked);
+        // The document's address, then the one asked for: here the same.
+        EXPECT_EQ(boxes.visited.lines(), (QStringList{asked, asked}));
+        EXPECT_EQ(boxes.history.lines(), (QStringList{asked, asked}));
+        EXPECT_EQ(boxes.address.text(), asked);
+        namesNoFile(boxes.visited.lines().join(u'\n') + boxes.history.lines().join(u'\n'));
     }
 }
 

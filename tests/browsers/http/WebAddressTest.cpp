@@ -46,4 +46,16 @@ TEST(WebAddressTest, FilePagesResolveAmongFiles)
     EXPECT_EQ(WebAddress::href(base, QStringLiteral("results.html?q=a")), "file:///srv/site/results.html?q=a");
 }
 
+// A base that is no address itself (the fuzzer's smallest input: "h" and an empty reference)
+// makes no address: resolving gives an invalid one and href the attribute as written.
+TEST(WebAddressTest, NothingResolvesAgainstARelativeBase)
+{
+    const QUrl relative(QStringLiteral("h"));
+    for (const char *reference : {"", "x.html", "#part", "?q"}) {
+        EXPECT_FALSE(WebAddress::resolve(relative, QString::fromUtf8(reference)).isValid()) << reference;
+        EXPECT_EQ(WebAddress::href(relative, QString::fromUtf8(reference)), QString::fromUtf8(reference)) << reference;
+    }
+    EXPECT_EQ(WebAddress::href(relative, QStringLiteral("http://example.test")), "http://example.test/");
+}
+
 } // namespace

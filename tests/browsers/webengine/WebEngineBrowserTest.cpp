@@ -437,6 +437,46 @@ TEST_F(WebEngineBrowserTest, ADocumentIsLoadedAheadOnceWhateverItsFragments)
     EXPECT_EQ(unreadable.size(), 0);
 }
 
+// A page that reloads itself at once is read as a whole document every time, never as the empty
+// beginning of the next one, and never counted unreadable.
+TEST_F(WebEngineBrowserTest, APageThatReloadsItselfIsReadWhole)
+{
+    QSignalSpy unreadable(&browser(), &Browser::pageUnreadable);
+    const QString mail = QStringLiteral("mailto:reload@hostile.test");
+    for (int i = 0; i < 10; ++i) {
+        visit(i % 2 ? url("/hostile/reload.html") : url("/hostile/reload.html#again"));
+        EXPECT_TRUE(browser().links().contains(mail)) << "read " << i;
+        EXPECT_TRUE(browser().pageSource().value_or(QString()).contains(mail)) << "read " << i;
+        visit(url("/after.html"));
+    }
+    EXPECT_EQ(unreadable.size(), 0) << (unreadable.isEmpty() ? std::string() : unreadable.first().at(1).toString().toStdString());
+}
+
+// A renderer that takes more than the page memory allows is ended, whether its page is shown or
+// loading ahead; the page cannot be read and says why, and the next page loads.
+TEST_F(WebEngineBrowserTest, ARendererAboveThePageMemoryIsEndedAndTheNextPageLoads)
+{
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "loaded ahead" : "shown");
+        WebBrowserSettings settings;
+        settings.parallel = 3;
+        settings.pageMemoryMb = 300;
+        settings.pageTimeoutMs = 0;  // only the memory limit can end it
+        makeBrowser(settings);
+        QSignalSpy unreadable(&browser(), &Browser::pageUnreadable);
+        visit(url("/after.html"));
+        if (ahead)
+            browser().hintUpcoming({url("/hostile/endless.html"), url("/landing.html")});
+        visit(url("/hostile/endless.html"));
+        ASSERT_EQ(unreadable.size(), 1);
+        EXPECT_EQ(unreadable.first().at(0).toString(), url("/hostile/endless.html"));
+        EXPECT_EQ(unreadable.first().at(1).toString(), QStringLiteral("the page used more than 300 MB of memory"));
+        EXPECT_EQ(browser().links(), QStringList());
+        visit(url("/landing.html"));
+        EXPECT_TRUE(browser().pageSource().value_or(QString()).contains(QStringLiteral("landing-marker")));
+    }
+}
+
 // Chromium asks about a download a second or so after the load that turned into it stopped. A
 // page let go in between serves the next load ahead; the late download is not that load's.
 TEST_F(WebEngineBrowserTest, ALateDownloadOfAPageLetGoIsNotTheNextLoadAheadsOwn)
@@ -520,6 +560,31 @@ TEST_F(WebEngineBrowserTest, ImagesLoadOnlyWhenTheSettingsSaySo)
         const int before = s_site->requests("/pixel.png");
         visit(url("/image.html"));  // the load ends after its images
         EXPECT_EQ(s_site->requests("/pixel.png") - before, load ? 1 : 0) << "loadImages " << load;
+    }
+}
+
+// A crawl fetches no fonts, media or favicons; style sheets and scripts it does, as the window
+// fetches everything.
+TEST_F(WebEngineBrowserTest, ACrawlFetchesOnlyWhatCanChangeTheDocument)
+{
+    const QStringList extras = {"/extras/font.woff", "/extras/clip.webm", "/extras/icon.ico"};
+    for (const bool crawl : {true, false}) {
+        SCOPED_TRACE(crawl ? "crawl" : "window");
+        WebBrowserSettings settings;
+        settings.crawlResourcesOnly = crawl;
+        makeBrowser(settings);
+        const int styles = s_site->requests("/extras/style.css"), scripts = s_site->requests("/extras/script.js");
+        visit(url(crawl ? "/extras.html" : "/extras.html?again"));
+        ASSERT_TRUE(browser().pageSource().value_or(QString()).contains(QStringLiteral("extras-marker")));
+        EXPECT_EQ(s_site->requests("/extras/style.css") - styles, 1);
+        EXPECT_EQ(s_site->requests("/extras/script.js") - scripts, 1);
+        if (crawl) {
+            for (const QString &path : extras)
+                EXPECT_EQ(s_site->requests(path), 0) << path.toStdString();
+        } else {
+            // The window asks for the font and the video while the page is shown.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return s_site->requests("/extras/font.woff") > 0 && s_site->requests("/extras/clip.webm") > 0; }, kWaitMs));
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -75,6 +76,15 @@ QString ShownCaption(QWidget *control)
     }
     ADD_FAILURE() << "no caption on " << control->objectName().toStdString();
     return QString();
+}
+
+// Where a label draws its text, in its window's coordinates.
+QRect TextRect(const QLabel *label)
+{
+    const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+    return label->fontMetrics()
+        .boundingRect(label->contentsRect(), flags, label->text())
+        .translated(label->mapTo(label->window(), QPoint()));
 }
 
 // Lexibox's windows made in the program's order.
@@ -264,6 +274,36 @@ TEST(LexiboxLinks, HomepageDoesNothingBeforeALanguageIsChosen)
     launcher.setUrlOpener(&opener);
     QTest::mouseClick(Control(&launcher, "Label4"), Qt::LeftButton);
     EXPECT_TRUE(opener.urls.isEmpty());
+}
+
+// The keyword tool window in both languages: its two labels whole and apart, the result column
+// where it was, the documented width (the test's font needs no more).
+TEST_F(Lexibox, KeywordToolLabelsStandApartAndItsColumnsStayPut)
+{
+    keyword->show();
+    const auto look = [this](const char *language) {
+        keyword->layout()->activate();
+        auto *keywords = Control<QLabel>(keyword, "Label1");
+        auto *result = Control<QLabel>(keyword, "Label2");
+        for (QLabel *label : {keywords, result}) {
+            const QRect shown = label->contentsRect().translated(label->mapTo(keyword, QPoint()));
+            EXPECT_TRUE(shown.contains(TextRect(label))) << language << ": " << label->text().toStdString() << " is cut";
+        }
+        const int blank = keywords->fontMetrics().horizontalAdvance(u' ');
+        EXPECT_FALSE(TextRect(keywords).adjusted(0, 0, blank, 0).intersects(TextRect(result)))
+            << language << ": the labels run into each other";
+        EXPECT_EQ(keyword->width(), 547) << language;
+        std::vector<QPoint> places;
+        for (const char *name : {"Label1", "Memo1", "BitBtn2", "Label2", "Memo2", "BitBtn3", "CheckBox1", "CheckBox2",
+                                 "BitBtn1"})
+            places.push_back(Control(keyword, name)->pos());
+        return places;
+    };
+    const std::vector<QPoint> english = look("English");
+    clickLanguage(1);
+    EXPECT_EQ(look("German"), english);
+    clickLanguage(0);
+    EXPECT_EQ(look("English again"), english);
 }
 
 // Gleanor's windows stay English even where the German translation is installed.

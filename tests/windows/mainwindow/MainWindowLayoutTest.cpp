@@ -171,6 +171,7 @@ TEST_F(WindowStructure, MenusInOrder)
                            "Import Script|ImportScript1", "-", "Exit|Exit1"}));
     EXPECT_EQ(itemsOf("Tools1"), (QStringList{"Article and text tools|Articleandtexttools1",
                                               "Keyword tool|Keywordtool1", "Mail Wizard|MailWizard1", "-",
+                                              "Crawl settings\u2026|Crawlsettings1",
                                               "Changes since last run\u2026|ChangesSinceLastRun1"}));
     EXPECT_EQ(itemsOf("About1"), (QStringList{"About Tarn Web Crawler|AboutTarnWebCrawler1", "Credits|Credits1",
                                               "Visit Homepage|VisitHomepage1", "-", "Morvane|Morvane1"}));
@@ -233,11 +234,12 @@ TEST_F(WindowStructure, ExitClosesTheWindow)
 // The hooks for the windows that open from here.
 TEST_F(WindowStructure, WizardAndToolHooks)
 {
-    int mail = 0, command = 0, article = 0, keyword = 0;
+    int mail = 0, command = 0, article = 0, keyword = 0, crawlSettings = 0;
     QObject::connect(window.get(), &MainWindow::mailWizardRequested, [&] { ++mail; });
     QObject::connect(window.get(), &MainWindow::commandWizardRequested, [&] { ++command; });
     QObject::connect(window.get(), &MainWindow::articleToolsRequested, [&] { ++article; });
     QObject::connect(window.get(), &MainWindow::keywordToolRequested, [&] { ++keyword; });
+    QObject::connect(window.get(), &MainWindow::crawlSettingsRequested, [&] { ++crawlSettings; });
 
     click("ToolButton3");
     trigger("MailWizard1");
@@ -246,6 +248,8 @@ TEST_F(WindowStructure, WizardAndToolHooks)
     trigger("Keywordtool1");
     EXPECT_EQ(article, 1);
     EXPECT_EQ(keyword, 1);
+    trigger("Crawlsettings1");
+    EXPECT_EQ(crawlSettings, 1);
 
     QWidget *viewport = edit("RichEdit1")->viewport();
     QTest::mouseClick(viewport, Qt::LeftButton);

@@ -41,6 +41,19 @@ TEST_F(RunControl, StartRunsTheScriptAndTidiesTheBoxes)
     EXPECT_EQ(status(), QStringLiteral("Idle: the run finished | 3 pages visited | 2 results"));
 }
 
+TEST_F(RunControl, AddressesRobotsTxtKeptOutAreCountedOncePerRun)
+{
+    harvestingSite();
+    browser.robotsRefused = {QStringLiteral("http://s/b")};
+    click("ToolButton1");
+    EXPECT_EQ(window->resultBox().lines(), QStringList{"a@s.example"});
+    EXPECT_EQ(status(), QStringLiteral("Idle: the run finished | 2 pages visited | 1 results | 1 kept out by robots.txt"));
+
+    browser.robotsRefused.clear();
+    click("ToolButton1");
+    EXPECT_EQ(status(), QStringLiteral("Idle: the run finished | 3 pages visited | 2 results"));
+}
+
 TEST_F(RunControl, EmptyScriptStillTidies)
 {
     window->resultBox().setLines({QStringLiteral("x"), QStringLiteral("x")});

@@ -3,8 +3,11 @@
 #include "WordDensityModel.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -173,6 +176,107 @@ TEST_F(ArticleTools, WordDensityListAndHeaderClicks)
     EXPECT_EQ(header->sortIndicatorSection(), 0);
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
     EXPECT_EQ(MemoText(result()), "kept");
+}
+
+// The number columns are at least as wide as documented, and as wide as their widest value and
+// their header with the sort indicator need: nothing in them is cut.
+TEST_F(ArticleTools, NumberColumnsShowTheirWidestValueAndHeaderWhole)
+{
+    QHeaderView *header = list()->horizontalHeader();
+    const auto expectWhole = [&](const char *when) {
+        for (int column : {int(WordDensity::Percent), int(WordDensity::Count)}) {
+            const int width = list()->columnWidth(column);
+            EXPECT_GE(width, 50) << when;
+            EXPECT_LE(header->sectionSizeHint(column), width) << when << ": header of column " << column;
+            // The cells' margins and the grid line included, as the view measures its cells.
+            EXPECT_LE(static_cast<QAbstractItemView *>(list())->sizeHintForColumn(column), width)
+                << when << ": column " << column;
+            for (int row = 0; row < list()->model()->rowCount(); ++row) {
+                const QModelIndex cell = list()->model()->index(row, column);
+                EXPECT_LT(list()->fontMetrics().horizontalAdvance(cell.data().toString()), width)
+                    << when << ": " << cell.data().toString().toStdString();
+                EXPECT_LE(list()->sizeHintForIndex(cell).width() + 1, width)
+                    << when << ": " << cell.data().toString().toStdString();
+            }
+        }
+    };
+    expectWhole("at start");
+    // 1 in 14 words: Percent "7.14285714285714", the longest a share of 15 digits is written.
+    article()->setPlainText(QStringLiteral("ten ").repeated(10) + "one two two three");
+    Click(window.get(), "BitBtn5");
+    expectWhole("after an update");
+    clickHeader(WordDensity::Percent);
+    ASSERT_EQ(header->sortIndicatorSection(), WordDensity::Percent);
+    expectWhole("sorted by Percent");
+    clickHeader(WordDensity::Percent);
+    expectWhole("sorted by Percent, reversed");
+    clickHeader(WordDensity::Count);
+    expectWhole("sorted by Count");
+
+    // A shorter list gives the room back, down to the documented width.
+    article()->setPlainText("a b b b");
+    Click(window.get(), "BitBtn5");
+    expectWhole("after a second update");
+    EXPECT_LT(list()->columnWidth(WordDensity::Percent), list()->fontMetrics().horizontalAdvance("7.14285714285714"));
+}
+
+// Where the numbers need more room than the documented widths leave (a wide font), Words gives
+// it up, and the list never scrolls sideways; where there is room, Words keeps its 400 pixels.
+TEST_F(ArticleTools, WordListFitsItsWidthWithoutScrollingSideways)
+{
+    window->show();
+    tabs()->setCurrentIndex(2);
+    const auto used = [this] {
+        return list()->columnWidth(0) + list()->columnWidth(1) + list()->columnWidth(2);
+    };
+    // Three hundred words, more than the list shows: shares like 0.333333333333333.
+    QString many;
+    for (int i = 0; i < 300; ++i)
+        many += QStringLiteral("w%1 ").arg(i);
+    for (const QString &text : {many, QStringLiteral("a b")}) {
+        article()->setPlainText(text);
+        Click(window.get(), "BitBtn5");
+        QApplication::processEvents();
+        EXPECT_LE(used(), list()->viewport()->width()) << text.size();
+        EXPECT_EQ(list()->horizontalScrollBar()->maximum(), 0) << text.size();
+    }
+    EXPECT_EQ(list()->columnWidth(0), 400);  // two short numbers leave it the room
+}
+
+// An emptied number field reads as 1, the least it holds, not as the number it held before.
+TEST_F(ArticleTools, EmptiedSentenceCountCountsAsOne)
+{
+    const auto empty = [this] {
+        QLineEdit *edit = count()->findChild<QLineEdit *>();
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        ASSERT_EQ(count()->text(), "");
+    };
+    const auto leaveField = [this] {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(count(), &out);
+    };
+    article()->setPlainText("One. Two. Three. Four. Five");
+    check("CheckBox1")->setChecked(false);
+    check("CheckBox2")->setChecked(false);  // one piece per line
+
+    // Left: the field shows 1 and the mix takes one piece.
+    count()->setValue(4);
+    empty();
+    leaveField();
+    EXPECT_EQ(count()->value(), 1);
+    EXPECT_EQ(count()->text(), "1");
+    Click(window.get(), "BitBtn1");
+    EXPECT_EQ(MemoText(result()).split(u'\n', Qt::SkipEmptyParts).size(), 1) << MemoText(result()).toStdString();
+
+    // MIX pressed while the field is still empty: the same.
+    count()->setValue(4);
+    empty();
+    Click(window.get(), "BitBtn1");
+    EXPECT_EQ(MemoText(result()).split(u'\n', Qt::SkipEmptyParts).size(), 1) << MemoText(result()).toStdString();
+    EXPECT_EQ(count()->value(), 1);
+    EXPECT_EQ(count()->text(), "1");
 }
 
 TEST_F(ArticleTools, PercentUsesTheLocaleDecimalSeparator)

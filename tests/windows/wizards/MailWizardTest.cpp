@@ -13,6 +13,7 @@ protected:
     QLineEdit *suffix() const { return in<QLineEdit>(mailWizard, "Edit2"); }
     QCheckBox *counter() const { return in<QCheckBox>(mailWizard, "CheckBox2"); }
     QCheckBox *deepScan() const { return in<QCheckBox>(mailWizard, "CheckBox1"); }
+    QCheckBox *stayOnSite() const { return in<QCheckBox>(mailWizard, "CheckBox3"); }
     QSpinBox *spin(const char *name) const { return in<QSpinBox>(mailWizard, name); }
     QString preview() const { return in<QLabel>(mailWizard, "Label5")->text(); }
     QList<QWidget *> counterInputs() const
@@ -262,6 +263,71 @@ TEST_F(MailWizardTest, RunWaitsForTheWizard)
     EXPECT_EQ(window->followBox().lines(), (QStringList{browser.homePage, "after"}));
     EXPECT_EQ(window->scriptBox().count(), 5);
     EXPECT_EQ(window->resultBox().count(), 0);  // the block was not run
+}
+
+// "Stay on this site" (unticked at first, then kept like the other inputs) frames the block
+// with an only-in line for the start website's scheme and host and a line that empties the
+// only-in box again.
+TEST_F(MailWizardTest, StayOnThisSiteKeepsTheJobOnTheStartSite)
+{
+    const struct {
+        const char *start;
+        const char *site;
+    } cases[] = {
+        {"http://a.test/team.html", "http://a.test/"},
+        {"https://A.Test:443/x/?page=", "https://a.test/"},
+        {"http://127.0.0.1:8080/p?id=", "http://127.0.0.1:8080/"},
+        {"http://user@a.test:80", "http://a.test/"},
+    };
+    mailWizard->show();
+    EXPECT_FALSE(stayOnSite()->isChecked());
+    for (const auto &c : cases) {
+        window->followBox().clear();
+        window->scriptBox().clear();
+        mailWizard->show();
+        stayOnSite()->setChecked(true);
+        type(start(), QString::fromUtf8(c.start));
+        press(mailWizard, "Button1");
+        EXPECT_TRUE(messages.errors.isEmpty()) << c.start;
+        EXPECT_EQ(window->scriptBox().lines(), QStringList{QStringLiteral("OnlyTextInLink \"%1\"").arg(c.site)}
+                                                   + job("5") + QStringList{"ResetOnlyTextBox"})
+            << c.start;
+    }
+    mailWizard->show();
+    EXPECT_TRUE(stayOnSite()->isChecked());
+}
+
+TEST_F(MailWizardTest, StayOnThisSiteRunsOnTheStartHostAloneAndEmptiesTheOnlyInBox)
+{
+    visit(QStringLiteral("http://a.test/team.html"));
+    page(QStringLiteral("http://a.test/team.html"),
+         {"mailto:team@a.test", "http://b.test/other.html", "http://a.test/deep.html", "http://a.test.b.test/x.html"});
+    page(QStringLiteral("http://a.test/deep.html"), {"mailto:deep@a.test", "http://b.test/other.html"});
+    page(QStringLiteral("http://b.test/other.html"), {"mailto:other@b.test"});
+    page(QStringLiteral("http://a.test.b.test/x.html"), {"mailto:x@b.test"});
+    mailWizard->show();
+    stayOnSite()->setChecked(true);
+    press(mailWizard, "Button1");
+    browser.navigations.clear();
+    click("ToolButton1");
+    EXPECT_TRUE(messages.errors.isEmpty());
+    EXPECT_EQ(browser.navigations, (QStringList{"http://a.test/team.html", "http://a.test/deep.html"}));
+    EXPECT_EQ(window->resultBox().lines(), (QStringList{"team@a.test", "deep@a.test"}));
+    EXPECT_EQ(window->onlyBox().count(), 0);
+}
+
+// Without a site to stay on, nothing is written and the wizard stays open to be corrected.
+TEST_F(MailWizardTest, StayOnThisSiteWithoutASiteWritesNothing)
+{
+    mailWizard->show();
+    stayOnSite()->setChecked(true);
+    type(start(), QStringLiteral("www.example.com/team.html"));
+    press(mailWizard, "Button1");
+    ASSERT_EQ(messages.errors.size(), 1);
+    EXPECT_TRUE(messages.errors[0].contains(QStringLiteral("Stay on this site"))) << messages.errors[0].toStdString();
+    EXPECT_TRUE(mailWizard->isVisible());
+    EXPECT_EQ(window->followBox().count(), 0);
+    EXPECT_EQ(window->scriptBox().count(), 0);
 }
 
 // A follow box too full for the start website: the message, nothing written, the wizard open.

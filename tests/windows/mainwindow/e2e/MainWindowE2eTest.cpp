@@ -1,38 +1,50 @@
 #include "DemoSite.h"
 
+#include "ComboAddressBox.h"
+#include "CrawlSettingsDialog.h"
+#include "CrawlSite.h"
 #include "Engine.h"
 #include "MainWindow.h"
 #include "QtPrinters.h"
 #include "RecordingMessages.h"
 #include "WebEngineBrowser.h"
+#include "WindowBrowser.h"
 
 #include <QAbstractButton>
+#include <QSettings>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEngineHistory>
 #include <QWebEngineView>
 #include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
 
-// The window as the program builds it, on the WebEngine browser, against the demo site.
+// The window as the program builds it, on the WebEngine browser with the program's crawl
+// settings (lookahead 4), against the demo site.
 class WindowEndToEnd : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { open(CrawlSettings{}); }
+    void TearDown() override
     {
-        view = new QWebEngineView;
-        view->setPage(browser.page());
-        window = std::make_unique<MainWindow>(browser, view);
+        window.reset();
+        browser.reset();
+    }
+    // A new window and browser, as the program starts them with these crawl settings.
+    void open(const CrawlSettings &crawl)
+    {
+        window.reset();
+        browser = makeWindowBrowser(crawl);
+        view = makeBrowserView(*browser);
+        window = std::make_unique<MainWindow>(*browser, view);
         window->setMessagePresenter(&messages);
         window->setChangesFolder(changesDir.path());  // not the user's data folder
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         // The home page (about:blank) has loaded when the browser says so.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return browser.ReadyState() == Browser::kReadyStateComplete; }, 60000));
-    }
-    void TearDown() override
-    {
-        window.reset();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return browser->ReadyState() == Browser::kReadyStateComplete; }, 60000));
     }
     void press(const char *name)
     {
@@ -47,8 +59,8 @@ protected:
     }
 
     DemoSite site;
-    WebEngineBrowser browser{WebBrowserSettings{}};
-    QWebEngineView *view = nullptr;
+    std::unique_ptr<WebEngineBrowser> browser;
+    QWebEngineView *view = nullptr;  // owned by the window
     RecordingMessages messages;
     QTemporaryDir changesDir;
     std::unique_ptr<MainWindow> window;
@@ -103,6 +115,101 @@ TEST_F(WindowEndToEnd, FailingCommandShowsItsMessage)
     EXPECT_EQ(window->followBox().lines(),
               (QStringList{site.url("/a.html"), site.url("/b.html"), site.url("/b.html")}));
     EXPECT_TRUE(window->statusText().startsWith(QStringLiteral("Idle: the run ended with an error")));
+}
+
+// What a run collected, as the window holds it.
+struct RunBoxes {
+    QStringList follow, result, visited, history;
+    bool operator==(const RunBoxes &o) const
+    {
+        return follow == o.follow && result == o.result && visited == o.visited && history == o.history;
+    }
+};
+
+void PrintTo(const RunBoxes &b, std::ostream *os)
+{
+    *os << "follow " << testing::PrintToString(b.follow) << "\nresult " << testing::PrintToString(b.result)
+        << "\nvisited " << testing::PrintToString(b.visited) << "\nhistory " << testing::PrintToString(b.history);
+}
+
+// The e-mail wizard's job over a generated site of three link levels, in a window whose lookahead
+// is set as the user sets it.
+class WindowLookahead : public WindowEndToEnd {
+protected:
+    void SetUp() override { ASSERT_TRUE(settingsDir.isValid()); }
+
+    // A window started with lookahead 1, then set to k in "Crawl settings…" (OK applies it from
+    // the next load on), running the job.
+    RunBoxes crawl(int k)
+    {
+        open(CrawlSettings{1, 1024, 60});
+        QSettings store(settingsDir.filePath(QStringLiteral("gleanor.conf")), QSettings::IniFormat);
+        CrawlSettingsDialog dialog(store, window.get());
+        connectCrawlSettings(dialog, *browser);
+        dialog.show();
+        dialog.findChild<QSpinBox *>(QStringLiteral("PagesAhead"))->setValue(k);
+        dialog.accept();
+        EXPECT_EQ(browser->lookahead(), k - 1);
+
+        window->followBox().setLines({generated.indexUrl()});
+        window->scriptBox().setLines({QStringLiteral("FollowAllLinksInFollow \"2\""),
+                                      QStringLiteral("ExtractEMailsToResult"),
+                                      QStringLiteral("FollowAllLinksInFollowEnd")});
+        visits.clear();
+        QObject::connect(&window->engine(), &Engine::pageVisited, window.get(),
+                         [&](const QString &url) { visits.append(url); });
+        press("ToolButton1");
+        EXPECT_TRUE(messages.errors.isEmpty()) << messages.errors.join(u'\n').toStdString();
+        return {window->followBox().lines(), window->resultBox().lines(), window->visitedBuffer().lines(),
+                window->historyBox().lines()};
+    }
+
+    // The window shows the page the last visit took (the view follows within a moment), and
+    // Back walks that page's own history: pages that were loaded in it, each of them a page of
+    // the run.
+    void expectBackWalksTheShownPagesHistory()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return view->page() == browser->page(); }, 10000));
+        QWebEngineHistory *history = view->page()->history();
+        ASSERT_GE(history->count(), 1);
+        EXPECT_EQ(history->currentItem().url().toString(), visits.last());
+        const QStringList loaded = window->historyBox().lines();
+        for (const QWebEngineHistoryItem &item : history->items())
+            EXPECT_TRUE(loaded.contains(item.url().toString())) << item.url().toString().toStdString();
+        if (!history->canGoBack())
+            return;  // Back does nothing
+        const QString back = history->backItem().url().toString();
+        press("BitBtn3");
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return browser->ReadyState() == Browser::kReadyStateComplete && browser->LocationURL() == back
+                       && window->addressBox().text() == back;
+            },
+            30000))
+            << "Back to " << back.toStdString();
+    }
+
+    QTemporaryDir settingsDir;  // the crawl settings are kept here, never in the user's settings
+    CrawlSite generated{60};    // 1 + 10 + 49 pages
+    QStringList visits;         // the pages the run visited, in order
+};
+
+// Lookahead changes when pages are requested, never what a run collects.
+TEST_F(WindowLookahead, FillsTheSameBoxesAsOnePageAtATime)
+{
+    const RunBoxes one = crawl(1);
+    EXPECT_EQ(visits.size(), generated.pages());
+    EXPECT_EQ(one.result.size(), generated.pages() + 1);  // each page's own address and the office's
+    // One page at a time: the page shown has loaded the whole run, so Back goes to the page
+    // visited before the last.
+    const QString beforeLast = visits[visits.size() - 2];
+    ASSERT_EQ(view->page()->history()->backItem().url().toString(), beforeLast);
+    expectBackWalksTheShownPagesHistory();
+
+    const RunBoxes ahead = crawl(4);
+    EXPECT_EQ(ahead, one);
+    EXPECT_GT(browser->timings().aheadTaken, 0);  // pages loaded ahead were taken
+    expectBackWalksTheShownPagesHistory();
 }
 
 } // namespace

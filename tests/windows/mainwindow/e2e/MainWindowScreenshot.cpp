@@ -3,9 +3,11 @@
 #include "DemoSite.h"
 
 #include "Browser.h"
+#include "CrawlSettings.h"
 #include "MainWindow.h"
 #include "WebEngineBrowser.h"
 #include "WebEngineStartup.h"
+#include "WindowBrowser.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -43,10 +45,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
 
     DemoSite site;
-    WebEngineBrowser browser{WebBrowserSettings{}};
-    auto *view = new QWebEngineView;
-    view->setPage(browser.page());
-    MainWindow window(browser, view);
+    const std::unique_ptr<WebEngineBrowser> browser = makeWindowBrowser(CrawlSettings{});
+    MainWindow window(*browser, makeBrowserView(*browser));
     window.show();
     settle(1000);
 

@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 #include "ModalDriver.h"
 #include "QtPrinters.h"
+#include "RecordingHost.h"
 #include "RecordingMessages.h"
 #include "TestServer.h"
 #include "WebEngineBrowser.h"
@@ -157,6 +158,40 @@ TEST_F(WizardsEndToEnd, MailWizardJobWithoutDeepScanVisitsTheFollowBoxOnly)
 
 // The change watch the command wizard writes stores the page's checksum on its first run and
 // reports the page once it has changed.
+// "Stay on this site" on a site whose pages link to another local host: only the start host's
+// pages are visited (the other host sees no request at all), and the only-in box is as empty
+// after the run as it was before.
+TEST_F(WizardsEndToEnd, MailWizardStayingOnTheSiteVisitsTheStartHostAlone)
+{
+    RecordingHost other(QStringLiteral("127.0.0.2"));
+    other.setPage("/elsewhere.html", "<a href=\"mailto:far@other.test\">Mail</a>");
+    other.start();
+    const std::string away = "<a href=\"" + other.url("/elsewhere.html").toStdString() + "\">Away</a>";
+    RecordingHost home;
+    home.setPage("/start.html", "<a href=\"mailto:start@home.test\">Mail</a> <a href=\"/more.html\">More</a> " + away);
+    home.setPage("/more.html", "<a href=\"mailto:more@home.test\">Mail</a> " + away);
+    home.start();
+
+    window->engine().VisitUrl(home.url(QStringLiteral("/start.html")));
+    const ModalVisit visit = whileOpen(mailWizard, [&] { press(window.get(), "ToolButton3"); }, [&] {
+        EXPECT_FALSE(in<QCheckBox>(mailWizard, "CheckBox3")->isChecked());
+        in<QCheckBox>(mailWizard, "CheckBox3")->setChecked(true);
+        in<QSpinBox>(mailWizard, "SpinEdit1")->setValue(3);
+        press(mailWizard, "Button1");
+    });
+    ASSERT_TRUE(visit.opened);
+    ASSERT_FALSE(visit.leftOpen);
+    EXPECT_EQ(window->onlyBox().count(), 0);
+    start();
+
+    EXPECT_TRUE(messages.errors.isEmpty()) << messages.errors.join(u'\n').toStdString();
+    EXPECT_EQ(sorted(window->resultBox().lines()), (QStringList{"more@home.test", "start@home.test"}));
+    EXPECT_TRUE(other.requests().empty()) << other.paths().join(u' ').toStdString();
+    EXPECT_EQ(window->onlyBox().count(), 0);
+    for (const QString &visited : window->visitedBuffer().lines())
+        EXPECT_TRUE(visited.startsWith(home.url(QStringLiteral("/"))) || visited == "about:blank") << visited.toStdString();
+}
+
 TEST_F(WizardsEndToEnd, CommandWizardPageWatchRuns)
 {
     const QString watched = site.url(QStringLiteral("/watch.html"));

@@ -1,0 +1,113 @@
+// Crawls of real documentation sites (Debian's sphinx-doc and postgresql-doc-15, served from
+// 127.0.0.1 as installed) with both engines and --parallel 1, 4 and 8, served at once and with
+// each answer 50 ms late: visits per second, pages that timed out, and the lookahead's gain. The
+// benchmark's process first moves into a network namespace of its own with loopback only: the
+// pages link to the internet. Each run is stopped after GLEANOR_BENCH_SECONDS (default 30)
+// seconds; its rate is its history lines over its time.
+
+#include "CrawlRun.h"
+#include "DocSite.h"
+#include "PrivateNetwork.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+struct Site {
+    const char *package;
+    const char *start;
+    int depth;
+};
+
+struct Rate {
+    double visitsPerSecond = 0;
+    int visits = 0;
+    int timeouts = 0;
+    bool ok = false;
+};
+
+void writeLines(const QString &path, const QStringList &lines)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write((lines.join(u'\n') + u'\n').toUtf8());
+}
+
+// The e-mail wizard's job from the start page; filtered: kept on the site by the only-in box.
+Rate crawl(const DocSite &site, const Site &what, const QString &engine, int parallel, bool filtered,
+           double limitSeconds, const QString &dir)
+{
+    const QString out = QDir(dir).filePath(QStringLiteral("%1-%2-%3-%4").arg(QLatin1String(what.package), engine)
+                                               .arg(parallel).arg(filtered ? "filtered" : "wizard"));
+    writeLines(QDir(dir).filePath("job.scrx"),
+               {QStringLiteral("FollowAllLinksInFollow \"%1\"").arg(what.depth), QStringLiteral("ExtractEMailsToResult"),
+                QStringLiteral("FollowAllLinksInFollowEnd")});
+    writeLines(QDir(dir).filePath("follow.txt"), {site.url(QStringLiteral("/") + QLatin1String(what.start))});
+    writeLines(QDir(dir).filePath("only.txt"), {site.url(QStringLiteral("/"))});
+    QStringList args = {"--quiet", "--engine", engine, "--parallel", QString::number(parallel), "--page-timeout", "15",
+                        "--follow", QDir(dir).filePath("follow.txt"), "--out", out};
+    if (filtered)
+        args << "--only" << QDir(dir).filePath("only.txt");
+    args << QDir(dir).filePath("job.scrx");
+    const Measured m = timeProcess(QStringLiteral(GLEANOR_RUN), args, runnerEnvironment(), false, limitSeconds);
+    Rate rate;
+    rate.ok = m.ok;
+    rate.visits = int(fileLines(QDir(out).filePath("history.txt")).size());
+    rate.visitsPerSecond = m.seconds > 0 ? rate.visits / m.seconds : 0;
+    rate.timeouts = int(m.detail.count(QStringLiteral("did not load within")));
+    return rate;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QString why;
+    const bool isolated = PrivateNetwork::enter(&why);
+    QCoreApplication app(argc, argv);
+    if (!isolated) {
+        std::printf("real-site benchmark skipped: %s\n", qPrintable(why));
+        return 0;
+    }
+    const double limit = qEnvironmentVariableIsSet("GLEANOR_BENCH_SECONDS")
+                             ? qEnvironmentVariable("GLEANOR_BENCH_SECONDS").toDouble()
+                             : 30.0;
+    const Site sites[] = {{"sphinx-doc", "genindex.html", 1}, {"postgresql-doc-15", "index.html", 2}};
+    QTemporaryDir dir;
+    std::printf("%-18s %-9s %-9s %5s %8s %8s %9s %8s\n", "site", "job", "engine", "delay", "K", "visits", "visits/s",
+                "timeouts");
+    for (const Site &what : sites) {
+        const QString root = DocSite::installed(QLatin1String(what.package));
+        if (root.isEmpty()) {
+            std::printf("%s is not installed (scripts/install-deps.sh --tests): skipped\n", what.package);
+            continue;
+        }
+        for (const int delay : {0, 50}) {
+            DocSite site(root, delay);
+            for (const bool filtered : {false, true}) {
+                if (filtered && delay > 0)
+                    continue;  // the filter's cost shows without the delay
+                for (const char *engine : {"chromium", "http"}) {
+                    double one = 0;
+                    for (const int k : {1, 4, 8}) {
+                        const Rate r = crawl(site, what, QLatin1String(engine), k, filtered, limit, dir.path());
+                        if (k == 1)
+                            one = r.visitsPerSecond;
+                        std::printf("%-18s %-9s %-9s %5d %8d %8d %9.1f %8d%s", what.package,
+                                    filtered ? "filtered" : "wizard", engine, delay, k, r.visits, r.visitsPerSecond,
+                                    r.timeouts, r.ok ? "" : "  (did not end cleanly)");
+                        if (k > 1 && one > 0)
+                            std::printf("   %.2fx of K = 1", r.visitsPerSecond / one);
+                        std::printf("\n");
+                        std::fflush(stdout);
+                    }
+                }
+            }
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,74 @@
+#include "CrawlSettings.h"
+
+#include "CrawlSettingsPrinter.h"
+#include "QtPrinters.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A settings file of the test's own: the user's settings are never touched.
+class CrawlSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QTemporaryDir dir;
+    QSettings store{dir.filePath(QStringLiteral("gleanor.conf")), QSettings::IniFormat};
+};
+
+TEST_F(CrawlSettingsTest, AnEmptyStoreGivesTheDefaults)
+{
+    const CrawlSettings s = CrawlSettings::load(store);
+    EXPECT_EQ(s, (CrawlSettings{4, 1024, 60}));
+    EXPECT_EQ(s.pageTimeoutMs(), 60000);
+}
+
+// What is saved comes back, in a later program's settings object too; the limits and "none"
+// (0) included.
+TEST_F(CrawlSettingsTest, SavedSettingsComeBack)
+{
+    for (const CrawlSettings &s : {CrawlSettings{1, 0, 0}, CrawlSettings{16, 65536, 3600}, CrawlSettings{7, 300, 15}}) {
+        s.save(store);
+        store.sync();
+        EXPECT_EQ(CrawlSettings::load(store), s);
+        const QSettings later(store.fileName(), QSettings::IniFormat);
+        EXPECT_EQ(CrawlSettings::load(later), s);
+    }
+}
+
+// A settings file edited by hand: each value out of range is brought to the nearer limit, one
+// that is no number is the default, and the others keep their values.
+TEST_F(CrawlSettingsTest, StoredValuesAreBroughtIntoRange)
+{
+    const struct {
+        const char *key;
+        QVariant stored;
+        CrawlSettings loaded;
+    } cases[] = {
+        {"crawl/parallel", 0, {1, 1024, 60}},
+        {"crawl/parallel", -3, {1, 1024, 60}},
+        {"crawl/parallel", 99, {16, 1024, 60}},
+        {"crawl/parallel", "many", {4, 1024, 60}},
+        {"crawl/pageMemoryMb", -1, {4, 0, 60}},
+        {"crawl/pageMemoryMb", 1000000, {4, 65536, 60}},
+        {"crawl/pageTimeoutS", -5, {4, 1024, 0}},
+        {"crawl/pageTimeoutS", 86400, {4, 1024, 3600}},
+        {"crawl/pageTimeoutS", "", {4, 1024, 60}},
+    };
+    for (const auto &c : cases) {
+        store.clear();
+        store.setValue(QLatin1String(c.key), c.stored);
+        EXPECT_EQ(CrawlSettings::load(store), c.loaded) << c.key << " = " << c.stored.toString().toStdString();
+    }
+}
+
+TEST_F(CrawlSettingsTest, SavingBringsValuesIntoRange)
+{
+    CrawlSettings{40, -2, 999999}.save(store);
+    EXPECT_EQ(store.value(QStringLiteral("crawl/parallel")).toInt(), 16);
+    EXPECT_EQ(store.value(QStringLiteral("crawl/pageMemoryMb")).toInt(), 0);
+    EXPECT_EQ(store.value(QStringLiteral("crawl/pageTimeoutS")).toInt(), 3600);
+}
+
+} // namespace
