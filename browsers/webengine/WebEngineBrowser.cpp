@@ -188,7 +188,7 @@ void WebEngineBrowser::beginLoad(const QUrl &url)
 }
 
 void WebEngineBrowser::endLoad(const QString &completedUrl, bool report, const QString &unreadableReason,
-                               bool suspect)
+                               bool suspect, int errorStatus)
 {
     ++m_delivery;
     dropPending();
@@ -214,6 +214,7 @@ void WebEngineBrowser::endLoad(const QString &completedUrl, bool report, const Q
         m_hasDocument = true;
         m_unreadable = false;
         m_suspect = suspect;
+        m_errorStatus = errorStatus;
         if (!unreadableReason.isEmpty())
             markUnreadable(completedUrl, unreadableReason);
         emit DocumentComplete(completedUrl);
@@ -276,7 +277,8 @@ void WebEngineBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
             return;
         }
         m_rendererGone = false;  // a document was loaded, so a renderer holds it
-        endLoad(addressText(info.url()), true, LoadOutcome::unreadableReason(info));
+        endLoad(addressText(info.url()), true, LoadOutcome::unreadableReason(info), false,
+                LoadOutcome::errorStatus(info));
         return;
     }
 }
@@ -705,12 +707,13 @@ void WebEngineBrowser::onPendingProgress()
     case BackgroundLoad::State::Ended: {
         const QString completedUrl = m_pending->completedUrl();
         QString reason = m_pending->unreadableReason();
+        const int errorStatus = m_pending->errorStatus();
         const bool rendererGone = m_pending->rendererGone();
         if (reason.isEmpty() && rendererGone)
             reason = LoadOutcome::rendererEnded();
         showPending();
         m_rendererGone = rendererGone;
-        endLoad(completedUrl, true, reason);
+        endLoad(completedUrl, true, reason, false, errorStatus);
         return;
     }
     case BackgroundLoad::State::Download: {

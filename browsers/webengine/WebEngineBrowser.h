@@ -49,7 +49,8 @@ class SilentPage;
 // shows Chromium's own error page; a load that timed out before its document arrived; a
 // renderer that died; a document that does not answer a call within the document-call limit
 // (the page timeout, at most 30 s). A renderer that does not answer is stuck in a script and is
-// killed, so the next load starts a fresh one.
+// killed, so the next load starts a fresh one. A server's answer with an error status and a page
+// of its own is the site's document, read as any other; errorStatus() tells its status.
 class WebEngineBrowser : public Browser {
     Q_OBJECT
 public:
@@ -70,6 +71,7 @@ public:
     void clickFormControl(const QString &name) override;
     std::optional<QString> pageSource() override;
     std::optional<QString> pageText() override;
+    int errorStatus() const override { return m_unreadable ? 0 : m_errorStatus; }
 
     void GoHome() override;
     void GoBack() override;
@@ -129,9 +131,10 @@ private:
     void beginLoad(const QUrl &url);
     void abortLoad();
     // report: the load produced a document (DocumentComplete); unreadableReason: it cannot be
-    // read; suspect: it timed out after its document arrived.
+    // read; suspect: it timed out after its document arrived; errorStatus: the site's page came
+    // with that HTTP error status.
     void endLoad(const QString &completedUrl, bool report, const QString &unreadableReason = QString(),
-                 bool suspect = false);
+                 bool suspect = false, int errorStatus = 0);
     void markUnreadable(const QString &url, const QString &reason);
     void killStuckRenderer();
     // The answer of a document call; nullopt when the page cannot be read.
@@ -164,6 +167,7 @@ private:
     bool m_rendererGone = false;  // the page's renderer died and no load has started since
     bool m_unreadable = false;    // the document shown cannot be read (reported once)
     bool m_suspect = false;       // its load timed out after it arrived: it may be stuck
+    int m_errorStatus = 0;        // the HTTP error status it came with (errorStatus())
     QUrl m_loadUrl;           // the address of the current load, for a timeout's report
     QTimer m_pageTimer;
     QTimer m_startGraceTimer;

@@ -180,6 +180,27 @@ TEST_F(ChangesRunTest, NewChangedAndGonePagesAreReportedAndAnUnchangedSiteReport
     EXPECT_TRUE(summary(o).startsWith("nothing changed since ")) << o.err.toStdString();
 }
 
+// A page the last run read that now answers with an error status and a page of the site's own
+// (which the boxes take as any page) is gone, the status its reason; nothing else is reported.
+TEST_F(ChangesRunTest, APageThatNowAnswersAnErrorStatusWithAPageIsGone)
+{
+    for (const char *engine : {"http", "chromium"}) {
+        QFile::remove(store());
+        EditableSite site;
+        site.set("/index.html", "<p>Index</p>", {"/a.html"});
+        site.set("/a.html", "<p>Apples</p>");
+        const QStringList lines = crawl(site.url("/"));
+        const QStringList options = {"--engine", engine};
+        run(lines, 0, options);
+        site.set("/a.html", "<h1>Not found</h1><p>There is no such page.</p>", {"/index.html"}, 404);
+        const RunOutcome o = run(lines, 0, options);
+        EXPECT_EQ(reported(), QStringList{"gone " + site.url("/a.html") + " could not read: the server answered 404"})
+            << engine;
+        EXPECT_TRUE(summary(o).startsWith("0 changed, 0 new, 1 gone since ")) << engine << ": " << o.err.toStdString();
+        EXPECT_TRUE(bytes(QDir(outDir()).filePath("visited.txt")).contains(site.url("/a.html").toUtf8())) << engine;
+    }
+}
+
 TEST_F(ChangesRunTest, DiffsAndTheHtmlPageShowTheChangesButNotTheIgnoredParts)
 {
     EditableSite site;

@@ -265,6 +265,7 @@ TEST_F(WebEngineBrowserTest, APageThatCannotBeReadHasNoDocumentAndTheNextPageLoa
         EXPECT_EQ(browser().links(), QStringList()) << c.address.toStdString();
         EXPECT_EQ(browser().pageSource(), std::nullopt) << c.address.toStdString();
         EXPECT_EQ(browser().pageText(), std::nullopt) << c.address.toStdString();
+        EXPECT_EQ(browser().errorStatus(), 0) << c.address.toStdString();  // Chromium's error page is no site's
         EXPECT_EQ(errorOf([this] { browser().setFormControlValue("q", "x"); }), QString()) << c.address.toStdString();
         ASSERT_EQ(unreadable.size(), 1) << c.address.toStdString();
         EXPECT_EQ(unreadable.at(0).at(0).toString(), c.address);
@@ -276,12 +277,26 @@ TEST_F(WebEngineBrowserTest, APageThatCannotBeReadHasNoDocumentAndTheNextPageLoa
     }
 }
 
+// Its status is told (the change watch counts such a page as not read), whether the page was
+// loaded by its visit or ahead of it.
 TEST_F(WebEngineBrowserTest, AServersOwnErrorPageIsTheSitesDocument)
 {
-    QSignalSpy unreadable(&browser(), &Browser::pageUnreadable);
-    visit(url("/hostile/gone.html"));
-    EXPECT_EQ(browser().links(), (QStringList{url("/after.html"), QStringLiteral("mailto:gone@hostile.test")}));
-    EXPECT_EQ(unreadable.size(), 0);
+    for (const int parallel : {1, 2}) {
+        WebBrowserSettings settings;
+        settings.parallel = parallel;
+        makeBrowser(settings);
+        QSignalSpy unreadable(&browser(), &Browser::pageUnreadable);
+        visit(url("/after.html"));
+        EXPECT_EQ(browser().errorStatus(), 0);
+        browser().hintUpcoming({url("/hostile/gone.html")});
+        visit(url("/hostile/gone.html"));
+        EXPECT_EQ(browser().timings().aheadTaken, parallel - 1);
+        EXPECT_EQ(browser().links(), (QStringList{url("/after.html"), QStringLiteral("mailto:gone@hostile.test")}));
+        EXPECT_EQ(unreadable.size(), 0);
+        EXPECT_EQ(browser().errorStatus(), 404) << "parallel " << parallel;
+        visit(url("/after.html"));
+        EXPECT_EQ(browser().errorStatus(), 0);
+    }
 }
 
 TEST_F(WebEngineBrowserTest, PopUpsOpenNothing)
