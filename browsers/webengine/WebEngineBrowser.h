@@ -70,6 +70,9 @@ public:
     void setFormControlValue(const QString &name, const QString &value) override;
     void clickFormControl(const QString &name) override;
     std::optional<QString> pageSource() override;
+    // Reads the page's links in the same document call, and a links() call that follows before
+    // anything else happens (no other call, no load, no turn of the event loop: the crawl's next
+    // step) answers with them: watching a crawl for changes costs it no second call a page.
     std::optional<QString> pageText() override;
     int errorStatus() const override { return m_unreadable ? 0 : m_errorStatus; }
 
@@ -142,6 +145,9 @@ private:
     // new one has come, up to kRereads times; a call that acts on the page is never repeated.
     std::optional<QVariant> documentCall(const QString &script, const QString &controlName = QString(),
                                          bool reread = false);
+    // Links read along with the page's text, for the links() call that comes next, if it comes
+    // before anything else has happened; nullopt otherwise.
+    std::optional<QStringList> takeLinksReadWithText();
     bool ownLoadUnderWay() const;  // the page is loading a document of its own
     void awaitOwnLoad(int limitMs);
     void requireDocument() const;
@@ -182,6 +188,14 @@ private:
     RendererMemoryWatch *m_memoryWatch = nullptr;
     QString m_memoryVerdict;  // the shown page's renderer was ended for its memory: the reason
     quint64 m_delivery = 0;             // tells a queued report whether its load is still the one
+
+    struct LinksReadWithText {
+        QStringList links;
+        quint64 delivery;  // of the load that brought the document they came from
+        const SilentPage *page;
+    };
+    std::optional<LinksReadWithText> m_linksReadWithText;
+    quint64 m_linksReadWithTextSerial = 0;  // tells the turn's end which reading it ends
 
     RequestPacer *m_pacer = nullptr;
     QStringList m_hints;  // the last hints, tried again when a host may take more

@@ -201,6 +201,33 @@ TEST_F(ChangesRunTest, APageThatNowAnswersAnErrorStatusWithAPageIsGone)
     }
 }
 
+// Watching a crawl reads every page's text, in the Chromium engine with the links the crawl reads
+// next: what the crawl collects is the same as without the watch, to the line.
+TEST_F(ChangesRunTest, AWatchedCrawlCollectsWhatAPlainOneDoes)
+{
+    EditableSite site;
+    site.set("/index.html", "<p>Index <a href=\"mailto:index@site.test\">write</a></p>", {"/a.html", "/b.html", "/c.html#x"});
+    site.set("/a.html", "<p>A</p>", {"/d.html", "/index.html", "mailto:a@site.test"});
+    site.set("/b.html", "<p>Not found</p>", {"/d.html"}, 404);
+    site.set("/c.html", "<p>C</p>", {"/a.html", "/e.html"});
+    site.set("/d.html", "<p>D <a href=\"mailto:d@site.test\">d</a></p>");
+    site.set("/e.html", "<p>E</p>", {"javascript:void(0)", "/c.html"});
+    QStringList lines = crawl(site.url("/"));
+    lines.insert(lines.size() - 1, QStringLiteral("ExtractEMailsToResult"));
+    for (const char *engine : {"http", "chromium"}) {
+        const QString plainOut = path(QStringLiteral("plain-") + QLatin1String(engine));
+        const RunOutcome plain = runGleanor({"--engine", engine, "--quiet", "--out", plainOut, script(lines)});
+        ASSERT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+        QFile::remove(store());
+        run(lines, 0, {"--engine", engine});
+        for (const char *box : {"visited.txt", "follow.txt", "history.txt", "result.txt"}) {
+            const QByteArray collected = bytes(QDir(plainOut).filePath(QLatin1String(box)));
+            EXPECT_EQ(bytes(QDir(outDir()).filePath(QLatin1String(box))), collected) << engine << " " << box;
+            EXPECT_FALSE(collected.isEmpty()) << engine << " " << box;
+        }
+    }
+}
+
 TEST_F(ChangesRunTest, DiffsAndTheHtmlPageShowTheChangesButNotTheIgnoredParts)
 {
     EditableSite site;

@@ -191,6 +191,48 @@ TEST_F(WebEngineBrowserTest, PageTextIsWhatAReaderSeesAsTheHttpBrowserReadsIt)
               (QStringList{"Reader view", "First paragraph & more", "one", "two", "inline"}));
 }
 
+// The text is read with the links, which the crawl's next step (a links() call before anything
+// else happens) takes without a call of its own; after anything else they are read afresh.
+TEST_F(WebEngineBrowserTest, PageTextBringsTheLinksForTheNextStepOnly)
+{
+    const QString added = url("/added.html");
+    const QString addLink = QStringLiteral("var a = document.createElement('a'); a.href = '%1'; "
+                                           "document.body.appendChild(a); 1").arg(added);
+    const struct {
+        const char *between;
+        std::function<void(WebEngineBrowser &)> step;
+        bool calls;  // links() makes a document call of its own
+        bool addsLink;
+    } cases[] = {
+        {"nothing", [](WebEngineBrowser &) {}, false, false},
+        {"a links call", [](WebEngineBrowser &b) { b.links(); }, true, false},
+        {"a source call", [](WebEngineBrowser &b) { b.pageSource(); }, true, false},
+        {"events, during which the page changed",
+         [&](WebEngineBrowser &b) {
+             bool done = false;
+             b.page()->runJavaScript(addLink, [&](const QVariant &) { done = true; });
+             ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitMs));
+         },
+         true, true},
+    };
+    for (const auto &c : cases) {
+        visit(url("/links.html"));
+        ASSERT_TRUE(browser().pageText()) << c.between;
+        c.step(browser());
+        const int calls = browser().timings().documentCalls;
+        QStringList expected = s_site->linksPageLinks();
+        if (c.addsLink)
+            expected.append(added);
+        EXPECT_EQ(browser().links(), expected) << c.between;
+        EXPECT_EQ(browser().timings().documentCalls, calls + (c.calls ? 1 : 0)) << c.between;
+    }
+    // A visit in between: the links are the new page's.
+    visit(url("/links.html"));
+    ASSERT_TRUE(browser().pageText());
+    visit(url("/after.html"));
+    EXPECT_EQ(browser().links(), QStringList());
+}
+
 TEST_F(WebEngineBrowserTest, PageSourceIsTheSerialisedDocumentInItsOwnCharset)
 {
     for (const char *page : {"/cp1252.html", "/latin1.html"}) {
