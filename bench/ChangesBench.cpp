@@ -1,7 +1,8 @@
 // The site change watch (gleanor-run --changes), every figure measured in one run on one machine:
 //  1. cost: the same crawl of an unchanged site with and without --changes, alternated, the
-//     median wall and CPU time of each, and the store's bytes a page (with and without
-//     --changes-diff);
+//     median and best wall and CPU time of each; with the HTTP engine also the instructions of
+//     one run of each under valgrind, which the machine's other work does not change; and the
+//     store's bytes a page (with and without --changes-diff);
 //  2. accuracy: after SiteEdits (5 pages' text edited, 2 pages added, 1 removed with its links,
 //     10 pages changed only in script tokens, attribute order and white space), whether the
 //     report lists exactly those changes, and whether an unchanged re-run lists nothing.
@@ -15,6 +16,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -36,18 +39,40 @@ class Bench {
 public:
     Bench(const QString &work, const QString &engine) : m_work(work), m_engine(engine) { QDir().mkpath(work); }
 
+    // The site's crawl script, written for it.
+    QString script(const SiteFolder &site) const
+    {
+        const QString path = QDir(m_work).filePath(QStringLiteral("crawl.scrx"));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(SiteEdits::crawlScript(site.url(QString())).join(u'\n').toUtf8() + '\n');
+        return path;
+    }
     // One run of the site's crawl script; store empty: without --changes.
     Measured run(const SiteFolder &site, const QString &store, const QStringList &more = {}) const
     {
-        const QString script = QDir(m_work).filePath(QStringLiteral("crawl.scrx"));
-        QFile file(script);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(SiteEdits::crawlScript(site.url(QString())).join(u'\n').toUtf8() + '\n');
-        file.close();
+        const QString script = this->script(site);
         QStringList args = {"--engine", m_engine, "--quiet", "--out", out()};
         if (!store.isEmpty())
             args += QStringList{"--changes", store};
         return timeProcess(QStringLiteral(GLEANOR_RUN), args + more + QStringList{script}, runnerEnvironment());
+    }
+    // The instructions one run executes, counted by valgrind: unlike time, the same whatever else
+    // the machine does. 0 without valgrind or when the run failed.
+    double instructions(const SiteFolder &site, const QString &store) const
+    {
+        const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+        if (valgrind.isEmpty())
+            return 0;
+        const QString script = this->script(site);
+        QStringList args = {"--tool=callgrind", "--callgrind-out-file=/dev/null", QStringLiteral(GLEANOR_RUN),
+                            "--engine", m_engine, "--quiet", "--page-timeout", "0", "--out", out()};
+        if (!store.isEmpty())
+            args += QStringList{"--changes", store};
+        const Measured m = timeProcess(valgrind, args + QStringList{script}, runnerEnvironment());
+        static const QRegularExpression collected(QStringLiteral(R"(Collected : (\d+))"));
+        const QRegularExpressionMatch match = collected.match(m.detail);
+        return m.ok && match.hasMatch() ? match.captured(1).toDouble() : 0;
     }
     QString out() const { return QDir(m_work).filePath(QStringLiteral("out")); }
     QString store(const QString &name) const { return QDir(m_work).filePath(name); }
@@ -113,6 +138,15 @@ void measure(const QString &name, const QString &folder, const QString &engine, 
              *std::min_element(plainCpu.begin(), plainCpu.end()), *std::min_element(watchedCpu.begin(), watchedCpu.end()));
         std::printf("  store: %lld bytes, %.1f a page; with --changes-diff %lld bytes, %.1f a page\n", bytes,
                     double(bytes) / pages, diffBytes, double(diffBytes) / pages);
+        // Chromium's processes under valgrind would take an hour.
+        if (engine == u"http") {
+            const double plain = bench.instructions(site, QString()), watched = bench.instructions(site, store);
+            if (plain > 0 && watched > 0)
+                std::printf("  instructions of one run (valgrind): without --changes %.0f M, with %.0f M (%+.1f%%)\n",
+                            plain / 1e6, watched / 1e6, (watched / plain - 1) * 100);
+            else
+                std::printf("  (no instruction counts: valgrind is not installed)\n");
+        }
     }
 
     // Accuracy, on a copy of its own: the edits change the folder.

@@ -38,6 +38,11 @@ void ChangeRecorder::pageVisited()
     const QString address = RunRecord::addressOf(browser.LocationURL());
     if (address.isEmpty() || m_record.hasRead(address))
         return;
+    // The site's own error page is no reading of the page: the page is gone, and says why.
+    if (const int status = browser.errorStatus()) {
+        m_record.addUnreadable(address, QStringLiteral("the server answered %1").arg(status));
+        return;
+    }
     std::optional<QString> raw;
     try {
         raw = browser.pageText();

@@ -10,7 +10,8 @@ class Engine;
 // Watches a run: after every visit the engine completes it asks the browser, while that page is
 // shown, for the page's text (one document call, the first time an address is read in the run)
 // and records its checksum, and the text itself when kept; the browser's reports of pages it
-// cannot read are recorded with their reason. It changes no box.
+// cannot read, and the site's own error pages (an HTTP error status), are recorded as not read,
+// with their reason. It changes no box.
 class ChangeRecorder : public QObject {
     Q_OBJECT
 public:

@@ -61,7 +61,8 @@ QByteArray indexBytes(const ChangeState &state)
             << !p.text.isEmpty();
     }
     writeReport(out, state.lastReport);
-    return qCompress(bytes);
+    // Level 1: addresses compress well even so, and a large site's store is written every run.
+    return qCompress(bytes, 1);
 }
 
 [[noreturn]] void damaged(const QString &path, const QString &why)

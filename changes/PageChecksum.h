@@ -7,7 +7,8 @@
 
 // The checksum that decides whether a page changed: of its normalised text with the ignored
 // parts (dates, counters) taken out and every run of white space, line breaks included, read as
-// one blank, so only the words and their order count. 64 bits of SHA-1 of the UTF-8.
+// one blank, so only the words and their order count. A 64-bit hash (MurmurHash64A) of the
+// UTF-16 text.
 class PageChecksum {
 public:
     // Each pattern must be valid (patternError); ^ and $ match at every line.

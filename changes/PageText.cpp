@@ -1,5 +1,7 @@
 #include "PageText.h"
 
+#include <cstring>
+
 namespace PageText {
 
 namespace {
@@ -7,6 +9,11 @@ namespace {
 bool breaksLine(QChar c)
 {
     return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+bool printable(QChar c)
+{
+    return c.unicode() > 0x20 && c.unicode() < 0x7f;
 }
 
 } // namespace
@@ -21,7 +28,28 @@ QString normalised(QStringView raw)
     bool lineHasText = false;
     bool pendingBreak = false;
     bool pendingBlank = false;
-    for (const QChar c : raw) {
+    const QChar *p = raw.data();
+    const QChar *const end = p + raw.size();
+    while (p < end) {
+        // Most of a text is printable ASCII words with single blanks between them: copied in
+        // one go.
+        if (lineHasText && !pendingBreak && !pendingBlank) {
+            const QChar *run = p;
+            while (p < end) {
+                if (printable(*p))
+                    ++p;
+                else if (*p == u' ' && p + 1 < end && printable(p[1]))
+                    p += 2;
+                else
+                    break;
+            }
+            if (p > run) {
+                std::memcpy(w, run, size_t(p - run) * sizeof(QChar));
+                w += p - run;
+                continue;
+            }
+        }
+        const QChar c = *p++;
         if (breaksLine(c)) {
             pendingBreak = pendingBreak || lineHasText;
             pendingBlank = false;

@@ -45,6 +45,10 @@ public:
     // parts), block boundaries as line breaks; nullopt when the page has no readable document or
     // the browser cannot tell. Reading it changes nothing on the page or in any box.
     virtual std::optional<QString> pageText() { return std::nullopt; }
+    // The HTTP error status (400 or more) of the answer that brought the page shown, when the site
+    // sent a page of its own with it (a "not found" page); 0 for any other page. Such a page is
+    // the site's document and reads as any other: only the change watch counts it as not read.
+    virtual int errorStatus() const { return 0; }
 
     virtual void GoHome() = 0;
     virtual void GoBack() = 0;

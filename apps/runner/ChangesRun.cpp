@@ -83,6 +83,8 @@ void ChangesRun::begin(Engine &engine, RunBoxes &boxes)
 
 bool ChangesRun::finish(bool complete)
 {
+    if (!m_recorder)
+        return false;  // the run never began
     const RunRecord record = m_recorder->end();
     if (!complete) {
         printLine(QStringLiteral("the run did not complete, so it counts as no run: the store is left as it was"));

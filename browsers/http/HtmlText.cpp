@@ -39,10 +39,22 @@ Role roleOf(const GumboNode *node)
     }
 }
 
-bool isBlank(char c)
+constexpr bool isBlank(char c)
 {
     return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f';
 }
+
+// Neither white space nor the end of the text: one look-up a byte.
+struct WordBytes {
+    bool table[256] = {};
+    constexpr WordBytes()
+    {
+        for (int c = 1; c < 256; ++c)
+            table[c] = !isBlank(char(c));
+    }
+    bool operator()(char c) const { return table[static_cast<unsigned char>(c)]; }
+};
+constexpr WordBytes inWord;
 
 } // namespace
 
@@ -96,24 +108,26 @@ void HtmlText::text(const GumboInternalNode *node)
 {
     if (m_skipped > 0)
         return;
-    const char *p = node->v.text.text;
+    const char *text = node->v.text.text;
     if (m_preformatted > 0) {
-        m_out += p;
+        m_out += text;
         return;
     }
-    while (*p) {
-        if (isBlank(*p)) {
-            if (!m_out.empty() && !isBlank(m_out.back()))
-                m_out += ' ';
-            while (isBlank(*p))
-                ++p;
-            continue;
+    // Appended whole, then its white space collapsed where it stands: one copy of the bytes.
+    size_t w = m_out.size();
+    m_out.append(text);
+    bool blank = w == 0 || isBlank(m_out[w - 1]);
+    for (size_t r = w; r < m_out.size(); ++r) {
+        const char c = m_out[r];
+        if (inWord(c)) {
+            m_out[w++] = c;
+            blank = false;
+        } else if (!blank) {
+            m_out[w++] = ' ';
+            blank = true;
         }
-        const char *word = p;
-        while (*p && !isBlank(*p))
-            ++p;
-        m_out.append(word, size_t(p - word));
     }
+    m_out.resize(w);
 }
 
 QString HtmlText::take()

@@ -242,6 +242,12 @@ std::optional<QString> HttpBrowser::pageText()
     });
 }
 
+int HttpBrowser::errorStatus() const
+{
+    const int status = m_loadedAny && m_pageReadable ? m_page.status() : 0;
+    return status >= 400 ? status : 0;
+}
+
 void HttpBrowser::GoHome()
 {
     Navigate(m_settings.homePage);

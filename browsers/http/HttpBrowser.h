@@ -21,7 +21,8 @@
 // hop). A load that fails (network error, timeout, larger than the limit, an error status
 // without a page) or brings something else a browser shows (text, an image) sends
 // DocumentComplete with its address too, but shows a page without a document, and
-// pageUnreadable says why. A download is offered with FileDownload, never saved, sends no
+// pageUnreadable says why. An error status with a page of the site's own is that page, shown
+// and read as any other; errorStatus() tells its status. A download is offered with FileDownload, never saved, sends no
 // DocumentComplete and leaves the page shown as it was, as the Chromium engine does. javascript:, mailto: and unknown schemes load nothing; a jump
 // to another fragment of the page only changes the address. Cookies live as long as the browser.
 //
@@ -51,6 +52,7 @@ public:
     void clickFormControl(const QString &name) override;
     std::optional<QString> pageSource() override;
     std::optional<QString> pageText() override;
+    int errorStatus() const override;
 
     void GoHome() override;
     void GoBack() override;

@@ -15,6 +15,7 @@ public:
 
     bool hasDocument() const { return m_fetched.kind == FetchedPage::Kind::Document; }
     const QUrl &url() const { return m_fetched.url; }
+    int status() const { return m_fetched.status; }
     void moveTo(const QUrl &url) { m_fetched.url = url; }  // a jump to another fragment
 
     const QString &text();        // the decoded answer; empty without a document

@@ -236,6 +236,7 @@ void PageFetch::onTransferDone(CURLcode result)
         return finish(m_result.kind, m_result.reason);
     long code = 0;
     curl_easy_getinfo(m_handle, CURLINFO_RESPONSE_CODE, &code);
+    m_result.status = int(code);
     switch (result) {
     case CURLE_OK:
         if (code >= 400 && m_result.body.isEmpty())

@@ -23,6 +23,7 @@ struct FetchedPage {
     QByteArray body;
     QByteArray contentType;
     QString reason;  // why the page cannot be read, as a user reads it
+    int status = 0;  // the HTTP status of the last answer; 0 for a page that came from no server
 };
 
 struct FetchLimits {

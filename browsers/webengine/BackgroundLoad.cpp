@@ -75,6 +75,7 @@ void BackgroundLoad::onLoadingChanged(const QWebEngineLoadingInfo &info)
         m_state = State::Ended;
         m_completedUrl = LoadOutcome::addressText(info.url());
         m_unreadableReason = LoadOutcome::unreadableReason(info);
+        m_errorStatus = LoadOutcome::errorStatus(info);
         emit progressed();
         return;
     }

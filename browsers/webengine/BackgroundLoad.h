@@ -19,7 +19,7 @@ class BackgroundLoad : public QObject {
 public:
     enum class State {
         Loading,   // not ended yet
-        Ended,     // finished or failed: completedUrl, unreadableReason
+        Ended,     // finished or failed: completedUrl, unreadableReason, errorStatus
         Download,  // the address is a download (refused): no page loads
         Unusable,  // stopped, or something a fresh load must sort out
     };
@@ -36,6 +36,7 @@ public:
     State state() const { return m_state; }
     QString completedUrl() const { return m_completedUrl; }
     QString unreadableReason() const { return m_unreadableReason; }
+    int errorStatus() const { return m_errorStatus; }
     bool started() const { return m_started; }
     bool committed() const { return m_committed; }
     QUrl loadUrl() const { return m_loadUrl.isEmpty() ? m_target : m_loadUrl; }
@@ -61,6 +62,7 @@ private:
     State m_state = State::Loading;
     QString m_completedUrl;
     QString m_unreadableReason;
+    int m_errorStatus = 0;
     bool m_started = false;
     bool m_committed = false;
     bool m_rendererGone = false;

@@ -29,6 +29,9 @@ QString guarded(const QString &body)
         .arg(body);
 }
 
+// links.item(0 .. length-1) as absolute addresses, as an expression.
+const QLatin1String kLinks("Array.from(document.links, function (a) { return String(a.href); })");
+
 // The first form's control of that name (name or id, as the form's elements resolve it).
 QString controlLookup(const QString &name)
 {
@@ -50,7 +53,7 @@ QString jsString(const QString &text)
 
 QString links()
 {
-    return guarded(QStringLiteral("    return {value: Array.from(document.links, function (a) { return String(a.href); })};"));
+    return guarded(QStringLiteral("    return {value: %1};").arg(kLinks));
 }
 
 QString source()
@@ -62,9 +65,13 @@ QString source()
         "    return {value: text};"));
 }
 
-QString visibleText()
+QString linksAndVisibleText()
 {
-    return guarded(QStringLiteral("    return {value: document.body ? String(document.body.innerText) : ''};"));
+    // The links first: taken at the moment a links() call in its place would take them.
+    return guarded(QStringLiteral("    var links = %1;\n"
+                                  "    var text = document.body ? String(document.body.innerText) : '';\n"
+                                  "    return {value: {links: links, text: text}};")
+                       .arg(kLinks));
 }
 
 QString setControlValue(const QString &name, const QString &value)

@@ -16,6 +16,13 @@ QString unreadableReason(const QWebEngineLoadingInfo &info)
     return failed ? QStringLiteral("the page could not be loaded (%1)").arg(info.errorString()) : QString();
 }
 
+int errorStatus(const QWebEngineLoadingInfo &info)
+{
+    if (info.isErrorPage() || info.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain)
+        return 0;
+    return info.errorCode() >= 400 ? info.errorCode() : 0;
+}
+
 QString rendererEnded()
 {
     return QStringLiteral("the page's renderer process ended");

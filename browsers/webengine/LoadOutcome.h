@@ -17,6 +17,10 @@ QString addressText(const QUrl &url);
 // answer with an error status and a page of its own is the site's document.
 QString unreadableReason(const QWebEngineLoadingInfo &info);
 
+// The HTTP error status (400 or more) of a load that brought the server's own page with it; 0
+// for any other load.
+int errorStatus(const QWebEngineLoadingInfo &info);
+
 // The reason given for a page whose renderer process ended.
 QString rendererEnded();
 

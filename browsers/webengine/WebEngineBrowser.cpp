@@ -19,6 +19,7 @@
 #include <QEventLoop>
 #include <algorithm>
 #include <signal.h>
+#include <utility>
 
 using LoadOutcome::addressText;
 
@@ -188,7 +189,7 @@ void WebEngineBrowser::beginLoad(const QUrl &url)
 }
 
 void WebEngineBrowser::endLoad(const QString &completedUrl, bool report, const QString &unreadableReason,
-                               bool suspect)
+                               bool suspect, int errorStatus)
 {
     ++m_delivery;
     dropPending();
@@ -214,6 +215,7 @@ void WebEngineBrowser::endLoad(const QString &completedUrl, bool report, const Q
         m_hasDocument = true;
         m_unreadable = false;
         m_suspect = suspect;
+        m_errorStatus = errorStatus;
         if (!unreadableReason.isEmpty())
             markUnreadable(completedUrl, unreadableReason);
         emit DocumentComplete(completedUrl);
@@ -276,7 +278,8 @@ void WebEngineBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
             return;
         }
         m_rendererGone = false;  // a document was loaded, so a renderer holds it
-        endLoad(addressText(info.url()), true, LoadOutcome::unreadableReason(info));
+        endLoad(addressText(info.url()), true, LoadOutcome::unreadableReason(info), false,
+                LoadOutcome::errorStatus(info));
         return;
     }
 }
@@ -424,6 +427,7 @@ int WebEngineBrowser::documentCallLimitMs() const
 
 std::optional<QVariant> WebEngineBrowser::documentCall(const QString &script, const QString &controlName, bool reread)
 {
+    m_linksReadWithText.reset();  // this call may change the page
     requireDocument();
     for (int attempt = 0;; ++attempt) {
         if (m_unreadable)
@@ -501,6 +505,8 @@ void WebEngineBrowser::awaitOwnLoad(int limitMs)
 
 QStringList WebEngineBrowser::links()
 {
+    if (std::optional<QStringList> read = takeLinksReadWithText())
+        return *read;
     const std::optional<QVariant> value = documentCall(DocumentScripts::links(), QString(), true);
     return value ? value->toStringList() : QStringList();
 }
@@ -529,14 +535,33 @@ std::optional<QString> WebEngineBrowser::pageSource()
 
 std::optional<QString> WebEngineBrowser::pageText()
 {
+    QVariantMap answer;
     try {
-        const std::optional<QVariant> value = documentCall(DocumentScripts::visibleText());
+        // Read as the links are read: a page that replaces itself meanwhile is read once it has.
+        const std::optional<QVariant> value = documentCall(DocumentScripts::linksAndVisibleText(), QString(), true);
         if (!value)
             return std::nullopt;
-        return value->toString();
+        answer = value->toMap();
     } catch (const EngineError &) {
         return std::nullopt;  // no document, or a page whose script broke the call
     }
+    const quint64 serial = ++m_linksReadWithTextSerial;
+    m_linksReadWithText = LinksReadWithText{answer.value(QStringLiteral("links")).toStringList(), m_delivery, m_page};
+    // Events may change the document (its own scripts, a load): the links are good for this
+    // turn of the event loop only.
+    QTimer::singleShot(0, this, [this, serial] {
+        if (serial == m_linksReadWithTextSerial)
+            m_linksReadWithText.reset();
+    });
+    return answer.value(QStringLiteral("text")).toString();
+}
+
+std::optional<QStringList> WebEngineBrowser::takeLinksReadWithText()
+{
+    std::optional<LinksReadWithText> read = std::exchange(m_linksReadWithText, std::nullopt);
+    if (!read || read->delivery != m_delivery || read->page != m_page || m_loading || m_unreadable)
+        return std::nullopt;
+    return std::move(read->links);
 }
 
 void WebEngineBrowser::GoHome()
@@ -705,12 +730,13 @@ void WebEngineBrowser::onPendingProgress()
     case BackgroundLoad::State::Ended: {
         const QString completedUrl = m_pending->completedUrl();
         QString reason = m_pending->unreadableReason();
+        const int errorStatus = m_pending->errorStatus();
         const bool rendererGone = m_pending->rendererGone();
         if (reason.isEmpty() && rendererGone)
             reason = LoadOutcome::rendererEnded();
         showPending();
         m_rendererGone = rendererGone;
-        endLoad(completedUrl, true, reason);
+        endLoad(completedUrl, true, reason, false, errorStatus);
         return;
     }
     case BackgroundLoad::State::Download: {

@@ -49,7 +49,8 @@ class SilentPage;
 // shows Chromium's own error page; a load that timed out before its document arrived; a
 // renderer that died; a document that does not answer a call within the document-call limit
 // (the page timeout, at most 30 s). A renderer that does not answer is stuck in a script and is
-// killed, so the next load starts a fresh one.
+// killed, so the next load starts a fresh one. A server's answer with an error status and a page
+// of its own is the site's document, read as any other; errorStatus() tells its status.
 class WebEngineBrowser : public Browser {
     Q_OBJECT
 public:
@@ -69,7 +70,11 @@ public:
     void setFormControlValue(const QString &name, const QString &value) override;
     void clickFormControl(const QString &name) override;
     std::optional<QString> pageSource() override;
+    // Reads the page's links in the same document call, and a links() call that follows before
+    // anything else happens (no other call, no load, no turn of the event loop: the crawl's next
+    // step) answers with them: watching a crawl for changes costs it no second call a page.
     std::optional<QString> pageText() override;
+    int errorStatus() const override { return m_unreadable ? 0 : m_errorStatus; }
 
     void GoHome() override;
     void GoBack() override;
@@ -129,9 +134,10 @@ private:
     void beginLoad(const QUrl &url);
     void abortLoad();
     // report: the load produced a document (DocumentComplete); unreadableReason: it cannot be
-    // read; suspect: it timed out after its document arrived.
+    // read; suspect: it timed out after its document arrived; errorStatus: the site's page came
+    // with that HTTP error status.
     void endLoad(const QString &completedUrl, bool report, const QString &unreadableReason = QString(),
-                 bool suspect = false);
+                 bool suspect = false, int errorStatus = 0);
     void markUnreadable(const QString &url, const QString &reason);
     void killStuckRenderer();
     // The answer of a document call; nullopt when the page cannot be read.
@@ -139,6 +145,9 @@ private:
     // new one has come, up to kRereads times; a call that acts on the page is never repeated.
     std::optional<QVariant> documentCall(const QString &script, const QString &controlName = QString(),
                                          bool reread = false);
+    // Links read along with the page's text, for the links() call that comes next, if it comes
+    // before anything else has happened; nullopt otherwise.
+    std::optional<QStringList> takeLinksReadWithText();
     bool ownLoadUnderWay() const;  // the page is loading a document of its own
     void awaitOwnLoad(int limitMs);
     void requireDocument() const;
@@ -164,6 +173,7 @@ private:
     bool m_rendererGone = false;  // the page's renderer died and no load has started since
     bool m_unreadable = false;    // the document shown cannot be read (reported once)
     bool m_suspect = false;       // its load timed out after it arrived: it may be stuck
+    int m_errorStatus = 0;        // the HTTP error status it came with (errorStatus())
     QUrl m_loadUrl;           // the address of the current load, for a timeout's report
     QTimer m_pageTimer;
     QTimer m_startGraceTimer;
@@ -178,6 +188,14 @@ private:
     RendererMemoryWatch *m_memoryWatch = nullptr;
     QString m_memoryVerdict;  // the shown page's renderer was ended for its memory: the reason
     quint64 m_delivery = 0;             // tells a queued report whether its load is still the one
+
+    struct LinksReadWithText {
+        QStringList links;
+        quint64 delivery;  // of the load that brought the document they came from
+        const SilentPage *page;
+    };
+    std::optional<LinksReadWithText> m_linksReadWithText;
+    quint64 m_linksReadWithTextSerial = 0;  // tells the turn's end which reading it ends
 
     RequestPacer *m_pacer = nullptr;
     QStringList m_hints;  // the last hints, tried again when a host may take more

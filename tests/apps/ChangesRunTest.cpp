@@ -180,6 +180,54 @@ TEST_F(ChangesRunTest, NewChangedAndGonePagesAreReportedAndAnUnchangedSiteReport
     EXPECT_TRUE(summary(o).startsWith("nothing changed since ")) << o.err.toStdString();
 }
 
+// A page the last run read that now answers with an error status and a page of the site's own
+// (which the boxes take as any page) is gone, the status its reason; nothing else is reported.
+TEST_F(ChangesRunTest, APageThatNowAnswersAnErrorStatusWithAPageIsGone)
+{
+    for (const char *engine : {"http", "chromium"}) {
+        QFile::remove(store());
+        EditableSite site;
+        site.set("/index.html", "<p>Index</p>", {"/a.html"});
+        site.set("/a.html", "<p>Apples</p>");
+        const QStringList lines = crawl(site.url("/"));
+        const QStringList options = {"--engine", engine};
+        run(lines, 0, options);
+        site.set("/a.html", "<h1>Not found</h1><p>There is no such page.</p>", {"/index.html"}, 404);
+        const RunOutcome o = run(lines, 0, options);
+        EXPECT_EQ(reported(), QStringList{"gone " + site.url("/a.html") + " could not read: the server answered 404"})
+            << engine;
+        EXPECT_TRUE(summary(o).startsWith("0 changed, 0 new, 1 gone since ")) << engine << ": " << o.err.toStdString();
+        EXPECT_TRUE(bytes(QDir(outDir()).filePath("visited.txt")).contains(site.url("/a.html").toUtf8())) << engine;
+    }
+}
+
+// Watching a crawl reads every page's text, in the Chromium engine with the links the crawl reads
+// next: what the crawl collects is the same as without the watch, to the line.
+TEST_F(ChangesRunTest, AWatchedCrawlCollectsWhatAPlainOneDoes)
+{
+    EditableSite site;
+    site.set("/index.html", "<p>Index <a href=\"mailto:index@site.test\">write</a></p>", {"/a.html", "/b.html", "/c.html#x"});
+    site.set("/a.html", "<p>A</p>", {"/d.html", "/index.html", "mailto:a@site.test"});
+    site.set("/b.html", "<p>Not found</p>", {"/d.html"}, 404);
+    site.set("/c.html", "<p>C</p>", {"/a.html", "/e.html"});
+    site.set("/d.html", "<p>D <a href=\"mailto:d@site.test\">d</a></p>");
+    site.set("/e.html", "<p>E</p>", {"javascript:void(0)", "/c.html"});
+    QStringList lines = crawl(site.url("/"));
+    lines.insert(lines.size() - 1, QStringLiteral("ExtractEMailsToResult"));
+    for (const char *engine : {"http", "chromium"}) {
+        const QString plainOut = path(QStringLiteral("plain-") + QLatin1String(engine));
+        const RunOutcome plain = runGleanor({"--engine", engine, "--quiet", "--out", plainOut, script(lines)});
+        ASSERT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+        QFile::remove(store());
+        run(lines, 0, {"--engine", engine});
+        for (const char *box : {"visited.txt", "follow.txt", "history.txt", "result.txt"}) {
+            const QByteArray collected = bytes(QDir(plainOut).filePath(QLatin1String(box)));
+            EXPECT_EQ(bytes(QDir(outDir()).filePath(QLatin1String(box))), collected) << engine << " " << box;
+            EXPECT_FALSE(collected.isEmpty()) << engine << " " << box;
+        }
+    }
+}
+
 TEST_F(ChangesRunTest, DiffsAndTheHtmlPageShowTheChangesButNotTheIgnoredParts)
 {
     EditableSite site;
@@ -288,6 +336,24 @@ TEST_F(ChangesRunTest, AStoreThatCannotBeUsedEndsTheRunBeforeAnyPage)
     EXPECT_EQ(o.exitCode, 2);
     EXPECT_TRUE(o.err.contains("does not exist")) << o.err.toStdString();
     EXPECT_EQ(site.requests(), 0);
+}
+
+TEST_F(ChangesRunTest, WithoutAnOutFolderTheChangesFollowTheSummary)
+{
+    EditableSite site;
+    site.set("/index.html", "<p>Index</p>", {"/a.html"});
+    site.set("/a.html", "<p>A</p>");
+    const QStringList args = {"--engine", "http", "--quiet", "--changes", store(), script(crawl(site.url("/")))};
+    EXPECT_EQ(runGleanor(args).exitCode, 0);
+    site.set("/a.html", "<p>A, edited</p>");
+    const RunOutcome o = runGleanor(args);
+    EXPECT_EQ(o.exitCode, 0);
+    const QStringList lines = o.err.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << o.err.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("changes: 1 changed, 0 new, 0 gone since ")) << o.err.toStdString();
+    EXPECT_EQ(lines[1], "changes: changed " + site.url("/a.html"));
+    EXPECT_TRUE(o.out.isEmpty());  // the result box, empty here, and nothing else
+    EXPECT_FALSE(QFile::exists(outDir()));
 }
 
 // The goals: a whole site edited as SiteEdits does, crawled before and after.

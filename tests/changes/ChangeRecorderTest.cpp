@@ -14,6 +14,9 @@ protected:
         page("http://h/a", {"http://h/b"}).text = QStringLiteral("  Page   A\n\n text ");
         page("http://h/b").text = QStringLiteral("Page B");
         page("http://h/broken").unreadable = true;
+        FakePage &missing = page("http://h/missing");
+        missing.text = QStringLiteral("Not found");
+        missing.errorStatus = 404;
     }
     FakePage &page(const QString &url, const QStringList &links = {}) { return f.page(url, links); }
     EngineFixture f;
@@ -26,17 +29,19 @@ TEST_F(Recorder, EachPageIsReadOnceARunByItsAddressWithoutFragment)
     EXPECT_EQ(f.browser.textReads, 0);
 
     recorder.begin(QStringLiteral("key"));
-    for (const char *url : {"http://h/a", "http://h/a#part", "about:blank", "http://h/b", "http://h/a", "http://h/broken"})
+    for (const char *url :
+         {"http://h/a", "http://h/a#part", "about:blank", "http://h/b", "http://h/a", "http://h/broken", "http://h/missing"})
         f.engine.VisitUrl(QString::fromLatin1(url));
     const RunRecord record = recorder.end();
     f.engine.VisitUrl("http://h/b");  // after it: not recorded either
 
-    EXPECT_EQ(f.browser.textReads, 3);  // a, b, and the broken page's try
+    EXPECT_EQ(f.browser.textReads, 3);  // a, b, and the broken page's try; not the site's error page
     EXPECT_EQ(record.startKey, "key");
     EXPECT_EQ(record.read().size(), 2);
     EXPECT_EQ(record.read().value("http://h/a").checksum, PageChecksum().of(QStringLiteral("Page A\ntext")));
     EXPECT_TRUE(record.read().value("http://h/a").text.isEmpty());  // texts not kept
-    EXPECT_EQ(record.unreadable(), (QHash<QString, QString>{{"http://h/broken", "The page did not answer"}}));
+    EXPECT_EQ(record.unreadable(), (QHash<QString, QString>{{"http://h/broken", "The page did not answer"},
+                                                            {"http://h/missing", "the server answered 404"}}));
 }
 
 TEST_F(Recorder, TheIgnoredPartsAndTheTextBudgetApply)

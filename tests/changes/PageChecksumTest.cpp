@@ -17,6 +17,22 @@ TEST(PageChecksum, OnlyTheWordsAndTheirOrderCount)
     EXPECT_NE(checksum.of(QStringLiteral("hello world\nSecond line")), base);  // case counts
 }
 
+TEST(PageChecksum, ALineBreakAnywhereCountsAsABlank)
+{
+    // Every place in the 64-bit words the text is hashed in, and in the tail after them.
+    const QString words = QStringLiteral("ab cd ef gh ij kl mn");
+    for (qsizetype at = 0; at < words.size(); ++at) {
+        if (words[at] != u' ')
+            continue;
+        QString broken = words;
+        broken[at] = u'\n';
+        EXPECT_EQ(PageChecksum().of(broken), PageChecksum().of(words)) << at;
+        QString other = words;
+        other[at] = u'x';
+        EXPECT_NE(PageChecksum().of(other), PageChecksum().of(words)) << at;
+    }
+}
+
 TEST(PageChecksum, APatternThatMatchesNothingChangesNoChecksum)
 {
     const PageChecksum plain, patterned({QStringLiteral("nowhere in these texts")});

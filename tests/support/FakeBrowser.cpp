@@ -141,6 +141,12 @@ std::optional<QString> FakeBrowser::pageText()
     return page ? page->text : QString();
 }
 
+int FakeBrowser::errorStatus() const
+{
+    const FakePage *page = m_hasDocument ? current() : nullptr;
+    return page && !page->unreadable ? page->errorStatus : 0;
+}
+
 void FakeBrowser::GoBack()
 {
     if (m_back.isEmpty())

@@ -29,6 +29,7 @@ struct FakePage {
     bool hangs = false;             // the load never finishes
     bool unreadable = false;        // loads, but cannot be read (a crashed or stuck page)
     QString text;                   // what the page says (pageText)
+    int errorStatus = 0;            // a site's own error page: the HTTP status it came with
 };
 
 class FakeBrowser : public Browser {
@@ -69,6 +70,7 @@ public:
     std::optional<QString> pageSource() override;
     std::optional<QString> pageText() override;
     int textReads = 0;              // pageText calls
+    int errorStatus() const override;
 
     void GoHome() override { Navigate(homePage); }
     void GoBack() override;

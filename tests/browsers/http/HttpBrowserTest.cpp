@@ -140,6 +140,7 @@ TEST_F(HttpBrowserTest, PagesThatCannotBeReadCompleteWithoutADocumentAndSayWhy)
         // A page without a document: nothing to read, nothing to fill, and no error.
         EXPECT_EQ(browser().links(), QStringList()) << c.address.toStdString();
         EXPECT_EQ(browser().pageSource(), std::nullopt);
+        EXPECT_EQ(browser().errorStatus(), 0);  // no page of the site's own: no error page either
         EXPECT_EQ(errorMessageOf([this] { browser().setFormControlValue("q", "x"); }), QString());
         EXPECT_EQ(errorMessageOf([this] { browser().clickFormControl("go"); }), QString());
         EXPECT_EQ(browser().ReadyState(), Browser::kReadyStateComplete);
@@ -216,9 +217,14 @@ TEST_F(HttpBrowserTest, PageTextIsWhatAReaderSeesAndNoneWithoutADocument)
 
 TEST_F(HttpBrowserTest, ErrorStatusWithAPageIsAnOrdinaryDocument)
 {
+    EXPECT_EQ(browser().errorStatus(), 0);  // nothing loaded yet
     visit(url("/missing-page.html"));
     EXPECT_EQ(reports(), QStringList{"complete " + url("/missing-page.html")});
     EXPECT_EQ(browser().links(), QStringList{url("/after.html")});
+    EXPECT_TRUE(browser().pageText().value_or(QString()).contains(QStringLiteral("missing-marker")));
+    EXPECT_EQ(browser().errorStatus(), 404);  // what only the change watch asks
+    visit(url("/after.html"));
+    EXPECT_EQ(browser().errorStatus(), 0);
 }
 
 TEST_F(HttpBrowserTest, LoadBeyondThePageTimeoutIsGivenUpAndTheNextLoadWorks)

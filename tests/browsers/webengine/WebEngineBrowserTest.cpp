@@ -182,6 +182,48 @@ TEST_F(WebEngineBrowserTest, PageTextIsWhatAReaderSeesAsTheHttpBrowserReadsIt)
               (QStringList{"Reader view", "First paragraph & more", "one", "two", "inline"}));
 }
 
+// The text is read with the links, which the crawl's next step (a links() call before anything
+// else happens) takes without a call of its own; after anything else they are read afresh.
+TEST_F(WebEngineBrowserTest, PageTextBringsTheLinksForTheNextStepOnly)
+{
+    const QString added = url("/added.html");
+    const QString addLink = QStringLiteral("var a = document.createElement('a'); a.href = '%1'; "
+                                           "document.body.appendChild(a); 1").arg(added);
+    const struct {
+        const char *between;
+        std::function<void(WebEngineBrowser &)> step;
+        bool calls;  // links() makes a document call of its own
+        bool addsLink;
+    } cases[] = {
+        {"nothing", [](WebEngineBrowser &) {}, false, false},
+        {"a links call", [](WebEngineBrowser &b) { b.links(); }, true, false},
+        {"a source call", [](WebEngineBrowser &b) { b.pageSource(); }, true, false},
+        {"events, during which the page changed",
+         [&](WebEngineBrowser &b) {
+             bool done = false;
+             b.page()->runJavaScript(addLink, [&](const QVariant &) { done = true; });
+             ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitMs));
+         },
+         true, true},
+    };
+    for (const auto &c : cases) {
+        visit(url("/links.html"));
+        ASSERT_TRUE(browser().pageText()) << c.between;
+        c.step(browser());
+        const int calls = browser().timings().documentCalls;
+        QStringList expected = s_site->linksPageLinks();
+        if (c.addsLink)
+            expected.append(added);
+        EXPECT_EQ(browser().links(), expected) << c.between;
+        EXPECT_EQ(browser().timings().documentCalls, calls + (c.calls ? 1 : 0)) << c.between;
+    }
+    // A visit in between: the links are the new page's.
+    visit(url("/links.html"));
+    ASSERT_TRUE(browser().pageText());
+    visit(url("/after.html"));
+    EXPECT_EQ(browser().links(), QStringList());
+}
+
 TEST_F(WebEngineBrowserTest, PageSourceIsTheSerialisedDocumentInItsOwnCharset)
 {
     for (const char *page : {"/cp1252.html", "/latin1.html"}) {
@@ -256,6 +298,7 @@ TEST_F(WebEngineBrowserTest, APageThatCannotBeReadHasNoDocumentAndTheNextPageLoa
         EXPECT_EQ(browser().links(), QStringList()) << c.address.toStdString();
         EXPECT_EQ(browser().pageSource(), std::nullopt) << c.address.toStdString();
         EXPECT_EQ(browser().pageText(), std::nullopt) << c.address.toStdString();
+        EXPECT_EQ(browser().errorStatus(), 0) << c.address.toStdString();  // Chromium's error page is no site's
         EXPECT_EQ(errorMessageOf([this] { browser().setFormControlValue("q", "x"); }), QString()) << c.address.toStdString();
         ASSERT_EQ(unreadable.size(), 1) << c.address.toStdString();
         EXPECT_EQ(unreadable.at(0).at(0).toString(), c.address);
@@ -267,12 +310,26 @@ TEST_F(WebEngineBrowserTest, APageThatCannotBeReadHasNoDocumentAndTheNextPageLoa
     }
 }
 
+// Its status is told (the change watch counts such a page as not read), whether the page was
+// loaded by its visit or ahead of it.
 TEST_F(WebEngineBrowserTest, AServersOwnErrorPageIsTheSitesDocument)
 {
-    QSignalSpy unreadable(&browser(), &Browser::pageUnreadable);
-    visit(url("/hostile/gone.html"));
-    EXPECT_EQ(browser().links(), (QStringList{url("/after.html"), QStringLiteral("mailto:gone@hostile.test")}));
-    EXPECT_EQ(unreadable.size(), 0);
+    for (const int parallel : {1, 2}) {
+        WebBrowserSettings settings;
+        settings.parallel = parallel;
+        makeBrowser(settings);
+        QSignalSpy unreadable(&browser(), &Browser::pageUnreadable);
+        visit(url("/after.html"));
+        EXPECT_EQ(browser().errorStatus(), 0);
+        browser().hintUpcoming({url("/hostile/gone.html")});
+        visit(url("/hostile/gone.html"));
+        EXPECT_EQ(browser().timings().aheadTaken, parallel - 1);
+        EXPECT_EQ(browser().links(), (QStringList{url("/after.html"), QStringLiteral("mailto:gone@hostile.test")}));
+        EXPECT_EQ(unreadable.size(), 0);
+        EXPECT_EQ(browser().errorStatus(), 404) << "parallel " << parallel;
+        visit(url("/after.html"));
+        EXPECT_EQ(browser().errorStatus(), 0);
+    }
 }
 
 TEST_F(WebEngineBrowserTest, PopUpsOpenNothing)
