@@ -1,8 +1,9 @@
 // The site change watch (gleanor-run --changes), every figure measured in one run on one machine:
 //  1. cost: the same crawl of an unchanged site with and without --changes, alternated, the
-//     median and best wall and CPU time of each; with the HTTP engine also the instructions of
-//     one run of each under valgrind, which the machine's other work does not change; and the
-//     store's bytes a page (with and without --changes-diff);
+//     median and best wall and CPU time of each; with Chromium the document calls a page and the
+//     time the run waited for them (each a round trip to the renderer); with the
+//     HTTP engine also the instructions of one run of each under valgrind, which the machine's
+//     other work does not change; and the store's bytes a page (with and without --changes-diff);
 //  2. accuracy: after SiteEdits (5 pages' text edited, 2 pages added, 1 removed with its links,
 //     10 pages changed only in script tokens, attribute order and white space), whether the
 //     report lists exactly those changes, and whether an unchanged re-run lists nothing.
@@ -55,7 +56,9 @@ public:
         QStringList args = {"--engine", m_engine, "--quiet", "--out", out()};
         if (!store.isEmpty())
             args += QStringList{"--changes", store};
-        return timeProcess(QStringLiteral(GLEANOR_RUN), args + more + QStringList{script}, runnerEnvironment());
+        QProcessEnvironment env = runnerEnvironment();
+        env.insert(QStringLiteral("GLEANOR_TIMING"), QStringLiteral("1"));
+        return timeProcess(QStringLiteral(GLEANOR_RUN), args + more + QStringList{script}, env);
     }
     // The instructions one run executes, counted by valgrind: unlike time, the same whatever else
     // the machine does. 0 without valgrind or when the run failed.
@@ -81,6 +84,15 @@ public:
 private:
     QString m_work, m_engine;
 };
+
+// The browser's document calls in a run and the milliseconds the run waited for them, from the
+// run's timing lines; {0, 0} when it printed none.
+std::pair<double, double> documentCalls(const Measured &m)
+{
+    static const QRegularExpression line(QStringLiteral(R"(timing: document calls (\d+), (\d+) ms)"));
+    const QRegularExpressionMatch match = line.match(m.detail);
+    return match.hasMatch() ? std::pair{match.captured(1).toDouble(), match.captured(2).toDouble()} : std::pair{0.0, 0.0};
+}
 
 // The pages a first run remembered, from its summary line.
 int remembered(const Measured &m)
@@ -110,7 +122,7 @@ void measure(const QString &name, const QString &folder, const QString &engine, 
         bench.run(site, diffStore, {"--changes-diff"});
         const qint64 diffBytes = QFileInfo(diffStore).size();
 
-        QList<double> plainWall, plainCpu, watchedWall, watchedCpu;
+        QList<double> plainWall, plainCpu, watchedWall, watchedCpu, plainCalls, plainCallMs, watchedCalls, watchedCallMs;
         for (int round = 0; round < rounds; ++round) {
             // Alternated, and the order swapped every round: the machine is shared.
             for (int k = 0; k < 2; ++k) {
@@ -122,6 +134,9 @@ void measure(const QString &name, const QString &folder, const QString &engine, 
                 }
                 (watched ? watchedWall : plainWall).append(m.seconds);
                 (watched ? watchedCpu : plainCpu).append(m.cpuSeconds);
+                const auto [calls, callMs] = documentCalls(m);
+                (watched ? watchedCalls : plainCalls).append(calls / pages);
+                (watched ? watchedCallMs : plainCallMs).append(callMs);
             }
         }
         // The CPU time of the run's processes is what --changes adds to; the wall time also
@@ -136,6 +151,11 @@ void measure(const QString &name, const QString &folder, const QString &engine, 
         line("best:", *std::min_element(plainWall.begin(), plainWall.end()),
              *std::min_element(watchedWall.begin(), watchedWall.end()),
              *std::min_element(plainCpu.begin(), plainCpu.end()), *std::min_element(watchedCpu.begin(), watchedCpu.end()));
+        // A round trip to the renderer each in Chromium; the HTTP engine answers from its parse.
+        if (engine != u"http")
+            std::printf("  document calls a page: without --changes %.2f, with %.2f; the run waited for them %.0f ms "
+                        "without, %.0f ms with (medians)\n",
+                        median(plainCalls), median(watchedCalls), median(plainCallMs), median(watchedCallMs));
         std::printf("  store: %lld bytes, %.1f a page; with --changes-diff %lld bytes, %.1f a page\n", bytes,
                     double(bytes) / pages, diffBytes, double(diffBytes) / pages);
         // Chromium's processes under valgrind would take an hour.
