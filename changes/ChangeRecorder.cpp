@@ -19,6 +19,8 @@ void ChangeRecorder::begin(const QString &startKey)
     m_record = RunRecord();
     m_record.startKey = startKey;
     m_record.started = QDateTime::currentSecsSinceEpoch();
+    if (m_sink)
+        m_sink(RunRecord::startEntry(m_record.startKey, m_record.started));
     m_textBytes = 0;
     m_textsNotKept = 0;
     m_recording = true;
@@ -40,7 +42,7 @@ void ChangeRecorder::pageVisited()
         return;
     // The site's own error page is no reading of the page: the page is gone, and says why.
     if (const int status = browser.errorStatus()) {
-        m_record.addUnreadable(address, QStringLiteral("the server answered %1").arg(status));
+        addUnreadable(address, QStringLiteral("the server answered %1").arg(status));
         return;
     }
     std::optional<QString> raw;
@@ -50,7 +52,7 @@ void ChangeRecorder::pageVisited()
         // A page that cannot tell its text is a page that cannot be read; the run goes on.
     }
     if (!raw) {
-        m_record.addUnreadable(address, QStringLiteral("the page has no readable text"));
+        addUnreadable(address, QStringLiteral("the page has no readable text"));
         return;
     }
     const QString text = PageText::normalised(*raw);
@@ -66,7 +68,7 @@ void ChangeRecorder::pageVisited()
             page.text = std::move(blob);
         }
     }
-    m_record.addRead(address, page);
+    addRead(address, page);
 }
 
 void ChangeRecorder::pageUnreadable(const QString &url, const QString &reason)
@@ -75,5 +77,31 @@ void ChangeRecorder::pageUnreadable(const QString &url, const QString &reason)
         return;
     const QString address = RunRecord::addressOf(url);
     if (!address.isEmpty())
-        m_record.addUnreadable(address, reason);
+        addUnreadable(address, reason);
+}
+
+void ChangeRecorder::addRead(const QString &address, const RunRecord::Page &page)
+{
+    m_record.addRead(address, page);
+    if (m_sink)
+        m_sink(RunRecord::readEntry(address, page));
+}
+
+void ChangeRecorder::addUnreadable(const QString &address, const QString &reason)
+{
+    m_record.addUnreadable(address, reason);
+    if (m_sink)
+        m_sink(RunRecord::unreadableEntry(address, reason));
+}
+
+void ChangeRecorder::resume(const QList<QByteArray> &entries)
+{
+    m_record = RunRecord();
+    m_textBytes = 0;
+    m_textsNotKept = 0;
+    for (const QByteArray &entry : entries)
+        m_record.apply(entry);
+    for (const RunRecord::Page &page : m_record.read())
+        m_textBytes += page.text.size();
+    m_recording = true;
 }

@@ -4,6 +4,7 @@
 #include "RunRecord.h"
 
 #include <QObject>
+#include <functional>
 
 class Engine;
 
@@ -27,6 +28,12 @@ public:
     void begin(const QString &startKey);
     // Stops recording and hands the record over.
     RunRecord end();
+    // Every step the record takes from now on (its start included) goes to sink as well, as
+    // RunRecord entries (a job folder keeps them).
+    void setEntrySink(std::function<void(const QByteArray &)> sink) { m_sink = std::move(sink); }
+    // A resumed run: the record takes up the steps a run kept before, its start first. Throws
+    // EngineError when one is unreadable.
+    void resume(const QList<QByteArray> &entries);
     bool recording() const { return m_recording; }
 
     const PageChecksum &checksum() const { return m_checksum; }
@@ -37,6 +44,8 @@ public:
 private:
     void pageVisited();
     void pageUnreadable(const QString &url, const QString &reason);
+    void addRead(const QString &address, const RunRecord::Page &page);
+    void addUnreadable(const QString &address, const QString &reason);
 
     Engine &m_engine;
     Settings m_settings;
@@ -45,4 +54,5 @@ private:
     bool m_recording = false;
     qint64 m_textBytes = 0;
     int m_textsNotKept = 0;
+    std::function<void(const QByteArray &)> m_sink;
 };

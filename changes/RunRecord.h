@@ -28,6 +28,14 @@ public:
     // Ignored for a page already read; the first reason counts.
     void addUnreadable(const QString &address, const QString &reason);
 
+    // Each step of a record as bytes, and the step made again from them: a run kept in a job
+    // folder keeps its record beside its boxes, so a resumed run compares all it read.
+    static QByteArray startEntry(const QString &startKey, qint64 started);
+    static QByteArray readEntry(const QString &address, const Page &page);
+    static QByteArray unreadableEntry(const QString &address, const QString &reason);
+    // Throws EngineError when the bytes are no entry.
+    void apply(const QByteArray &entry);
+
     const QHash<QString, Page> &read() const { return m_read; }
     const QHash<QString, QString> &unreadable() const { return m_unreadable; }
 

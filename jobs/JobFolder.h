@@ -51,8 +51,8 @@ public:
     // Removes what the folder holds of the job (an ended run of the window).
     void discard();
 
-    // An extra record (what a run keeps besides the boxes, such as the change watch's page
-    // records) made durable with the next checkpoint.
+    // An extra record (what a run keeps besides the boxes: the change watch's page records)
+    // made durable with the next checkpoint.
     void addExtra(const QByteArray &record);
     // Makes the boxes' changes and the place durable. Throws EngineError.
     void checkpoint(const QByteArray &position);

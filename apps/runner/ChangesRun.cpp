@@ -1,5 +1,7 @@
 #include "ChangesRun.h"
 
+#include "JobFolder.h"
+
 #include "ChangeComparison.h"
 #include "ChangeReportFiles.h"
 #include "Engine.h"
@@ -72,13 +74,18 @@ ChangesRun::~ChangesRun()
         ::close(m_lock);
 }
 
-void ChangesRun::begin(Engine &engine, RunBoxes &boxes)
+void ChangesRun::begin(Engine &engine, RunBoxes &boxes, JobFolder *job, const QList<QByteArray> &resumed)
 {
     ChangeRecorder::Settings settings;
     settings.ignorePatterns = m_options.changesIgnore;
     settings.keepTexts = m_options.changesDiff;
     m_recorder = std::make_unique<ChangeRecorder>(engine, settings);
-    m_recorder->begin(StartPages::key(boxes.script.lines(), boxes.follow.lines()));
+    if (!resumed.isEmpty())
+        m_recorder->resume(resumed);
+    if (job)
+        m_recorder->setEntrySink([job](const QByteArray &entry) { job->addExtra(entry); });
+    if (resumed.isEmpty())
+        m_recorder->begin(StartPages::key(boxes.script.lines(), boxes.follow.lines()));
 }
 
 bool ChangesRun::finish(bool complete)

@@ -3,10 +3,13 @@
 #include "ChangeRecorder.h"
 #include "ChangeStore.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <memory>
 
 class Engine;
+class JobFolder;
 struct RunBoxes;
 struct RunOptions;
 
@@ -21,8 +24,9 @@ public:
     explicit ChangesRun(const RunOptions &options);
     ~ChangesRun();
 
-    // Records from now on the run of the engine, whose start pages the boxes hold now.
-    void begin(Engine &engine, RunBoxes &boxes);
+    // Records from now on the run of the engine, whose start pages the boxes hold now. With a
+    // job folder the record's steps are kept there too; resumed: the steps it kept.
+    void begin(Engine &engine, RunBoxes &boxes, JobFolder *job = nullptr, const QList<QByteArray> &resumed = {});
     // The run is over; complete: it ended neither by a stop nor by an error. Returns true when the
     // report lists a change. Throws EngineError when the store or the report cannot be written.
     bool finish(bool complete);

@@ -218,10 +218,16 @@ int runHeadless(const RunOptions &options, RunBoxes &boxes)
     waitForHomePage(browser, engine);
     // After the home page, whose recording belongs to the run's start as the job saved it.
     QByteArray position;
+    QList<QByteArray> changeEntries;  // the change record a resumed job kept
     if (job) {
         try {
             const bool resumed = job->state() == JobFolder::State::Resumable;
-            position = job->begin(jobBoxes);
+            position = job->begin(jobBoxes, [&](const QByteArray &entry) { changeEntries.append(entry); });
+            // The change record is kept in the job beside the boxes: it must be the same kind of run.
+            if (!position.isEmpty() && changeEntries.isEmpty() != !changes)
+                throw EngineError(QStringLiteral("The job folder \"%1\" holds a run begun %2 --changes: give the "
+                                                 "options it was begun with, or --restart")
+                                      .arg(job->dir(), changes ? QStringLiteral("without") : QStringLiteral("with")));
             engine.setVisitCheckpoint([&job](const QByteArray &at) { job->checkpoint(at); });
             if (resumed && !options.quiet)
                 std::fprintf(stderr, "gleanor-run: the job in \"%s\" goes on where it was (its history box holds %d lines)\n",
@@ -234,7 +240,7 @@ int runHeadless(const RunOptions &options, RunBoxes &boxes)
     const qint64 startupNs = clock.nsecsElapsed();
     const BrowserTimings timingsAtStart = timingsOf(browser);
     if (changes)
-        changes->begin(engine, boxes);
+        changes->begin(engine, boxes, job.get(), changeEntries);
 
     int status = 0;
     try {

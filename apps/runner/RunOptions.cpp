@@ -206,9 +206,6 @@ ParsedOptions parseRunOptions(const QStringList &args)
     if (!o.jobDir.isEmpty() && parser.isSet(QStringLiteral("checkpoint")))
         return usageError(QStringLiteral("--checkpoint does not go with --job: the job folder keeps every box "
                                          "durable at each page"));
-    if (!o.jobDir.isEmpty() && parser.isSet(QStringLiteral("changes")))
-        return usageError(QStringLiteral("--changes does not go with --job yet: a resumed run's change record "
-                                         "would miss the pages read before the end"));
     if (parser.isSet(QStringLiteral("checkpoint")) && o.outDir.isEmpty())
         return usageError(QStringLiteral("--checkpoint writes into the --out folder: give --out DIR too"));
     if (parser.isSet(QStringLiteral("parallel"))) {

@@ -63,11 +63,17 @@ int filteredRequests(const TestSite &site)
 
 class JobRun : public testing::TestWithParam<std::tuple<const char *, int>> {
 protected:
-    QStringList options(const QString &script, const QString &out) const
+    // store: the site change watch's, kept in the job with the boxes.
+    QStringList options(const QString &script, const QString &out, const QString &store) const
     {
         // A pace per host, so a kill finds the HTTP engine in mid-crawl too.
         return {"--quiet", "--engine", QString::fromUtf8(std::get<0>(GetParam())), "--parallel",
-                QString::number(std::get<1>(GetParam())), "--delay", "25", "--out", out, script};
+                QString::number(std::get<1>(GetParam())), "--delay", "25", "--changes", store, "--out", out, script};
+    }
+    static QString summaryIn(const QString &err)
+    {
+        const qsizetype at = err.indexOf("changes: ");
+        return at < 0 ? QString() : err.mid(at).section(u'\n', 0, 0);
     }
 };
 
@@ -80,10 +86,13 @@ TEST_P(JobRun, KilledAtRandomMomentsAndStartedAgainItEndsWithTheBoxesOfARunNever
     TextFile::writeAtomically(script, TextFile::encodeScript(crawlScript(site)));
 
     const int before = filteredRequests(site);
+    QString wholeSummary, lastSummary;
     {
-        RunnerProcess whole(options(script, work.filePath("whole")));
+        RunnerProcess whole(options(script, work.filePath("whole"), work.filePath("whole.store")));
         ASSERT_TRUE(whole.finish(kRunTimeoutMs));
         ASSERT_EQ(whole.exitCode(), 0) << whole.standardError().toStdString();
+        wholeSummary = summaryIn(whole.standardError());
+        ASSERT_TRUE(wholeSummary.startsWith("changes: first run: ")) << whole.standardError().toStdString();
     }
     const int wholeRequests = filteredRequests(site) - before;
     ASSERT_GT(wholeRequests, 20);
@@ -95,7 +104,7 @@ TEST_P(JobRun, KilledAtRandomMomentsAndStartedAgainItEndsWithTheBoxesOfARunNever
     const int start = filteredRequests(site);
     int kills = 0, killAt = 0;
     for (int attempt = 0; attempt < 4; ++attempt) {
-        RunnerProcess run(job + options(script, work.filePath("killed")));
+        RunnerProcess run(job + options(script, work.filePath("killed"), work.filePath("killed.store")));
         if (attempt < 3) {
             // A moment somewhere in what is left of the crawl, as the server sees it.
             killAt = std::min(wholeRequests - 2, killAt + 2 + int(random.bounded(wholeRequests / 3)));
@@ -109,18 +118,28 @@ TEST_P(JobRun, KilledAtRandomMomentsAndStartedAgainItEndsWithTheBoxesOfARunNever
         ASSERT_TRUE(run.finish(kRunTimeoutMs));
         if (!run.crashed()) {
             ASSERT_EQ(run.exitCode(), 0) << run.standardError().toStdString();
+            lastSummary = summaryIn(run.standardError());
             break;
         }
     }
     EXPECT_GT(kills, 0);
     EXPECT_EQ(boxesIn(work.filePath("killed")), boxesIn(work.filePath("whole")));
+    // The change watch's record went on with the run: it remembered every page, so a run after it
+    // finds nothing new or gone.
+    EXPECT_EQ(lastSummary, wholeSummary);
 
     // A kill costs at most the pages in flight: the visit under way and those loading ahead.
     const int repeated = filteredRequests(site) - start - wholeRequests;
     EXPECT_LE(repeated, kills * (std::get<1>(GetParam()) + 1));
+    {
+        RunnerProcess after(options(script, work.filePath("after"), work.filePath("killed.store")));
+        ASSERT_TRUE(after.finish(kRunTimeoutMs));
+        EXPECT_TRUE(summaryIn(after.standardError()).startsWith("changes: nothing changed"))
+            << after.standardError().toStdString();
+    }
 
     // Started once more, a finished job says so and does nothing.
-    RunnerProcess again(job + options(script, work.filePath("again")));
+    RunnerProcess again(job + options(script, work.filePath("again"), work.filePath("killed.store")));
     ASSERT_TRUE(again.finish(kRunTimeoutMs));
     EXPECT_EQ(again.exitCode(), 0);
     EXPECT_TRUE(again.standardError().contains("is finished")) << again.standardError().toStdString();

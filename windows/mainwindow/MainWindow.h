@@ -199,6 +199,7 @@ private:
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<JobFolder> m_job;       // the run under way, or the one to resume
     QByteArray m_resumeAt;                  // where Start resumes it; empty: Start begins afresh
+    QList<QByteArray> m_resumeChanges;      // the change record it kept
     QString m_runFolder;                    // empty: the user's data folder
     std::unique_ptr<ChangeRecorder> m_changes;
     ChangesDialog *m_changesDialog = nullptr;

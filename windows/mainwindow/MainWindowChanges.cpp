@@ -50,7 +50,11 @@ QString MainWindow::changesStorePath() const
 
 void MainWindow::beginChanges()
 {
-    m_changes->begin(StartPages::key(m_scriptBox->lines(), m_followBox->lines()));
+    // A resumed run goes on with the record its first part kept (MainWindowJob.cpp).
+    if (!m_resumeChanges.isEmpty())
+        guarded([this] { m_changes->resume(m_resumeChanges); });
+    else
+        m_changes->begin(StartPages::key(m_scriptBox->lines(), m_followBox->lines()));
 }
 
 void MainWindow::concludeChanges(bool complete)

@@ -3,6 +3,7 @@
 // resumed at the next start. A run that ends, by its end, an error or Stop, leaves nothing.
 #include "MainWindow.h"
 
+#include "ChangeRecorder.h"
 #include "Engine.h"
 #include "EngineError.h"
 #include "JobBoxes.h"
@@ -51,7 +52,8 @@ bool MainWindow::offerToResume()
     }
     return guarded([&] {
         try {
-            m_resumeAt = job->begin(*m_jobBoxes);
+            m_resumeChanges.clear();
+            m_resumeAt = job->begin(*m_jobBoxes, [this](const QByteArray &entry) { m_resumeChanges.append(entry); });
         } catch (...) {
             job->discard();
             throw;
@@ -76,6 +78,9 @@ void MainWindow::beginJob()
         }
     }
     m_engine->setVisitCheckpoint([this](const QByteArray &position) { m_job->checkpoint(position); });
+    // The run's record for "Changes since last run" is kept with it.
+    JobFolder *job = m_job.get();
+    m_changes->setEntrySink([job](const QByteArray &entry) { job->addExtra(entry); });
 }
 
 void MainWindow::runOrResume()
@@ -90,6 +95,8 @@ void MainWindow::runOrResume()
 void MainWindow::endJob()
 {
     m_engine->setVisitCheckpoint({});
+    m_changes->setEntrySink({});
+    m_resumeChanges.clear();
     m_resumeAt.clear();
     if (!m_job)
         return;

@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 
 #include <QDir>
+#include <QLabel>
 
 namespace {
 
@@ -87,6 +88,14 @@ TEST_F(WindowJob, ARunClosedMidwayIsOfferedAtTheNextStartAndEndsWithTheResultOfA
         EXPECT_LE(next.browser.navigations.size() - before, 21 - cutAt + 1) << cutAt;
         Session after(folder, true);
         EXPECT_FALSE(after.window->offerToResume()) << "offered again after it ended";
+        // "Changes since last run" had the whole record of the resumed run: a run after it finds
+        // nothing new or gone.
+        after.window->scriptBox().setLines(script());
+        after.start();
+        after.window->findChild<QAction *>("ChangesSinceLastRun1")->trigger();
+        auto *summary = after.window->findChild<QLabel *>("ChangesSummary");
+        ASSERT_NE(summary, nullptr);
+        EXPECT_TRUE(summary->text().startsWith("nothing changed")) << summary->text().toStdString();
     }
 }
 
