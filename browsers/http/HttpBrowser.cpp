@@ -64,7 +64,10 @@ void HttpBrowser::startLoad(const PageRequest &request, HistoryStep step, int hi
     cancelLoad();
     m_loadStep = step;
     m_loadHistoryIndex = historyIndex;
-    m_loadFragment = request.url.fragment(QUrl::FullyEncoded);
+    // Null: no fragment; empty: a lone "#", which the address keeps.
+    m_loadFragment = !request.url.hasFragment()                     ? QString()
+                     : request.url.fragment(QUrl::FullyEncoded).isEmpty() ? QStringLiteral("")
+                                                                          : request.url.fragment(QUrl::FullyEncoded);
     if (request.method == "GET")
         m_load = m_lookahead.take(request.url.adjusted(QUrl::RemoveFragment));
     if (!m_load)
@@ -117,7 +120,7 @@ void HttpBrowser::deliver(quint64 serial)
     m_lookahead.setForegroundRunning(false);
     FetchedPage fetched = fetch->takeResult();
     // A page fetched ahead was asked for without the visit's fragment.
-    if (!fetched.url.hasFragment() && !m_loadFragment.isEmpty())
+    if (!fetched.url.hasFragment() && !m_loadFragment.isNull())
         fetched.url.setFragment(m_loadFragment, QUrl::TolerantMode);
     const qint64 ns = m_loadClock.nsecsElapsed();
     ++m_timings.loads;

@@ -92,7 +92,7 @@ private:
     std::unique_ptr<PageFetch> m_load;  // the load under way
     quint64 m_loadSerial = 0;           // tells a queued delivery whether its load is still the one
     HistoryStep m_loadStep = HistoryStep::Push;
-    QString m_loadFragment;  // the fragment of the address the load is for
+    QString m_loadFragment;  // the fragment of the address the load is for (null: none)
     int m_loadHistoryIndex = -1;
     QElapsedTimer m_loadClock;
 

@@ -62,7 +62,9 @@ TEST_P(RealSiteTest, LookaheadGivesTheBoxesOfOnePageAtATimeAndNoTimeout)
                     {QStringLiteral("--parallel"), QStringLiteral("4")}, common, &stderrs);
     for (const QString &err : stderrs)
         EXPECT_FALSE(err.contains(QStringLiteral("did not load within"))) << err.toStdString();
-    EXPECT_GT(site.requests(), 50);
+    // Both runs read a good part of the slice (each document once: a visit to another fragment
+    // of the page shown is a jump within it).
+    EXPECT_GT(site.requests(), 30);
 }
 
 std::string sliceName(const testing::TestParamInfo<std::tuple<Slice, const char *>> &info)

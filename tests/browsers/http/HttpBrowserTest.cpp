@@ -510,6 +510,10 @@ TEST_F(HttpBrowserTest, ADocumentIsAskedForAheadOnceWhateverFragmentsOfItAreHint
     EXPECT_EQ(browser().LocationURL(), url("/slow/51.html#b"));
     visit(url("/slow/51.html#a"));  // within the page
     EXPECT_EQ(browser().LocationURL(), url("/slow/51.html#a"));
+    // A lone "#" is part of the address too, also when the page was fetched ahead.
+    browser().hintUpcoming({url("/slow/53.html#")});
+    visit(url("/slow/53.html#"));
+    EXPECT_EQ(browser().LocationURL(), url("/slow/53.html#"));
     EXPECT_EQ(s_site->requests("/slow/50.html"), 1);
     EXPECT_EQ(s_site->requests("/slow/51.html"), 1);
 }
