@@ -27,15 +27,6 @@ namespace {
 
 const QString kSphinx = QStringLiteral("/usr/share/doc/sphinx-doc/html");
 
-double median(QList<double> values)
-{
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const qsizetype n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 class Bench {
 public:
     Bench(const QString &work, const QString &engine) : m_work(work), m_engine(engine) { QDir().mkpath(work); }

@@ -1,5 +1,7 @@
 #include "CrawlRun.h"
 
+#include <algorithm>
+
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -74,4 +76,13 @@ int savedPages(const QString &dir)
     for (QDirIterator it(dir, {"*.html"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
         ++count;
     return count;
+}
+
+double median(QList<double> values)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }

@@ -2,6 +2,7 @@
 
 #include "CrawlMemory.h"
 
+#include <QList>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,9 @@ Measured timeProcess(const QString &program, const QStringList &args, const QPro
 
 // The environment gleanor-run gets in a benchmark: no display, and no sandbox when run as root.
 QProcessEnvironment runnerEnvironment();
+
+// The median of some timings (0 for none).
+double median(QList<double> values);
 
 // The lines of a text file (empty lines dropped); none when it cannot be read.
 QStringList fileLines(const QString &path);

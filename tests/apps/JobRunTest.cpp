@@ -53,14 +53,6 @@ QStringList crawlScript(TestSite &site)
             "MoveLastLineBeforeInResult \" | \""};
 }
 
-int filteredRequests(const TestSite &site)
-{
-    int n = 0;
-    for (int k = 0; k < TestSite::kFilteredPages; ++k)
-        n += site.requests(QStringLiteral("/filtered/%1.html").arg(k));
-    return n;
-}
-
 class JobRun : public testing::TestWithParam<std::tuple<const char *, int>> {
 protected:
     // store: the site change watch's, kept in the job with the boxes.
@@ -85,7 +77,7 @@ TEST_P(JobRun, KilledAtRandomMomentsAndStartedAgainItEndsWithTheBoxesOfARunNever
     const QString script = work.filePath("crawl.scrx");
     TextFile::writeAtomically(script, TextFile::encodeScript(crawlScript(site)));
 
-    const int before = filteredRequests(site);
+    const int before = site.filteredRequests();
     QString wholeSummary, lastSummary;
     {
         RunnerProcess whole(options(script, work.filePath("whole"), work.filePath("whole.store")));
@@ -94,14 +86,14 @@ TEST_P(JobRun, KilledAtRandomMomentsAndStartedAgainItEndsWithTheBoxesOfARunNever
         wholeSummary = summaryIn(whole.standardError());
         ASSERT_TRUE(wholeSummary.startsWith("changes: first run: ")) << whole.standardError().toStdString();
     }
-    const int wholeRequests = filteredRequests(site) - before;
+    const int wholeRequests = site.filteredRequests() - before;
     ASSERT_GT(wholeRequests, 20);
 
     const quint32 seed = QRandomGenerator::global()->generate();
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     QRandomGenerator random(seed);
     const QStringList job = {"--job", work.filePath("job")};
-    const int start = filteredRequests(site);
+    const int start = site.filteredRequests();
     int kills = 0, killAt = 0;
     for (int attempt = 0; attempt < 4; ++attempt) {
         RunnerProcess run(job + options(script, work.filePath("killed"), work.filePath("killed.store")));
@@ -109,7 +101,7 @@ TEST_P(JobRun, KilledAtRandomMomentsAndStartedAgainItEndsWithTheBoxesOfARunNever
             // A moment somewhere in what is left of the crawl, as the server sees it.
             killAt = std::min(wholeRequests - 2, killAt + 2 + int(random.bounded(wholeRequests / 3)));
             const bool reached = QTest::qWaitFor(
-                [&] { return filteredRequests(site) - start >= killAt + kills; }, kRunTimeoutMs);
+                [&] { return site.filteredRequests() - start >= killAt + kills; }, kRunTimeoutMs);
             if (reached) {
                 run.sendSignal(SIGKILL);
                 ++kills;
@@ -129,7 +121,7 @@ TEST_P(JobRun, KilledAtRandomMomentsAndStartedAgainItEndsWithTheBoxesOfARunNever
     EXPECT_EQ(lastSummary, wholeSummary);
 
     // A kill costs at most the pages in flight: the visit under way and those loading ahead.
-    const int repeated = filteredRequests(site) - start - wholeRequests;
+    const int repeated = site.filteredRequests() - start - wholeRequests;
     EXPECT_LE(repeated, kills * (std::get<1>(GetParam()) + 1));
     {
         RunnerProcess after(options(script, work.filePath("after"), work.filePath("killed.store")));

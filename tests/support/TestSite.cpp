@@ -443,3 +443,11 @@ void TestSite::addHttpEngineRoutes()
         html(r, page(QStringLiteral("<a href=\"mailto:slow%1@slow.test\">m</a>").arg(n)));
     });
 }
+
+int TestSite::filteredRequests() const
+{
+    int n = 0;
+    for (int k = 0; k < kFilteredPages; ++k)
+        n += requests(QStringLiteral("/filtered/%1.html").arg(k));
+    return n;
+}

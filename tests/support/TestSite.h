@@ -61,6 +61,7 @@ public:
 
     QStringList searchQueries() const;        // q of every /search request, in order
     int requests(const QString &path) const;  // requests for that path so far
+    int filteredRequests() const;             // requests for the /filtered/ pages so far
     void setWatchText(const QString &text);
     QStringList linksPageLinks() const;       // /links.html's links, absolute, in order
     QStringList echoedBodies() const;         // bodies /echo received by POST, in order

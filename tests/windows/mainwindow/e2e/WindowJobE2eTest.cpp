@@ -101,14 +101,6 @@ private:
     QByteArray m_err;
 };
 
-int filteredRequests(const TestSite &site)
-{
-    int n = 0;
-    for (int k = 0; k < TestSite::kFilteredPages; ++k)
-        n += site.requests(QStringLiteral("/filtered/%1.html").arg(k));
-    return n;
-}
-
 TEST(WindowJob, KilledDuringACrawlTheWindowOffersTheRunAndEndsWithTheResultOfARunNeverKilled)
 {
     TestSite site;
@@ -122,21 +114,21 @@ TEST(WindowJob, KilledDuringACrawlTheWindowOffersTheRunAndEndsWithTheResultOfARu
                                         "FollowAllLinksInFollow \"50\"", "ExtractEMailsToResult",
                                         "FollowAllLinksInFollowEnd"}));
 
-    const int before = filteredRequests(site);
+    const int before = site.filteredRequests();
     {
         WindowChild whole(script, work.filePath("run-whole"), work.filePath("whole.txt"));
         ASSERT_TRUE(whole.finish());
         ASSERT_EQ(whole.exitCode(), 0) << whole.err().toStdString();
     }
-    const int wholeRequests = filteredRequests(site) - before;
+    const int wholeRequests = site.filteredRequests() - before;
     const QByteArray expected = TextFile::readLines(work.filePath("whole.txt")).join(u'\n').toUtf8();
     ASSERT_GE(wholeRequests, TestSite::kFilteredPages);
 
-    const int start = filteredRequests(site);
+    const int start = site.filteredRequests();
     {
         WindowChild first(script, work.filePath("run"), work.filePath("killed.txt"));
         ASSERT_TRUE(first.waitForStderr("child: resumed=0"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return filteredRequests(site) - start >= wholeRequests / 2; }, kTimeoutMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return site.filteredRequests() - start >= wholeRequests / 2; }, kTimeoutMs));
         first.kill();
         ASSERT_TRUE(first.finish());
         ASSERT_NE(first.exitCode(), 0);
@@ -147,7 +139,7 @@ TEST(WindowJob, KilledDuringACrawlTheWindowOffersTheRunAndEndsWithTheResultOfARu
     ASSERT_EQ(second.exitCode(), 0) << second.err().toStdString();
     EXPECT_EQ(TextFile::readLines(work.filePath("killed.txt")).join(u'\n').toUtf8(), expected);
     // The second start visited only what the first had not, and the pages in flight again.
-    EXPECT_LT(filteredRequests(site) - start, wholeRequests + wholeRequests / 2 + 8);
+    EXPECT_LT(site.filteredRequests() - start, wholeRequests + wholeRequests / 2 + 8);
 }
 
 } // namespace
