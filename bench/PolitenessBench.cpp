@@ -30,18 +30,6 @@ struct Outcome {
     double leastGapMs = 1e9;  // between two requests to one host
 };
 
-double leastGapMs(const RecordingHost &host)
-{
-    std::vector<RecordingHost::Clock::time_point> times;
-    for (const auto &r : host.requests())
-        times.push_back(r.at);
-    std::sort(times.begin(), times.end());
-    double least = 1e9;
-    for (size_t i = 1; i < times.size(); ++i)
-        least = std::min(least, std::chrono::duration<double, std::milli>(times[i] - times[i - 1]).count());
-    return least;
-}
-
 // pages pages spread over hostCount hosts, listed in turn (host 1's first, host 2's first, ...).
 Outcome crawl(const QString &engine, int pages, int hostCount, const QTemporaryDir &work)
 {
@@ -82,7 +70,7 @@ Outcome crawl(const QString &engine, int pages, int hostCount, const QTemporaryD
     o.runSeconds = run.captured(1).toDouble() / 1000.0;
     o.results = int(fileLines(QDir(out).filePath("result.txt")).size());
     for (const auto &host : hosts)
-        o.leastGapMs = std::min(o.leastGapMs, leastGapMs(*host));
+        o.leastGapMs = std::min(o.leastGapMs, host->leastGapMs());
     if (!o.ok)
         std::fprintf(stderr, "%s\n", m.detail.toLocal8Bit().constData());
     return o;

@@ -100,19 +100,6 @@ protected:
         result.sort();
         return {result, o.err};
     }
-    // The least time between two requests the host saw, in milliseconds.
-    static double leastGapMs(const RecordingHost &host)
-    {
-        std::vector<RecordingHost::Clock::time_point> times;
-        for (const auto &r : host.requests())
-            times.push_back(r.at);
-        std::sort(times.begin(), times.end());
-        double least = 1e9;
-        for (size_t i = 1; i < times.size(); ++i)
-            least = std::min(least, std::chrono::duration<double, std::milli>(times[i] - times[i - 1]).count());
-        return least;
-    }
-
     // Each request's path and when it came, for a failure's message.
     static std::string log(const RecordingHost &host)
     {
@@ -202,7 +189,7 @@ TEST_P(PolitenessRun, ADelaySpacesTheRequestsToAHostWhateverParallelIs)
     // The delay counts from when a request's answer began to come back, which the server's
     // record of that request precedes, so it holds at the server however late its threads are
     // woken. Without pacing the gaps are a millisecond or two.
-    const double least = leastGapMs(host);
+    const double least = host.leastGapMs();
     std::printf("least gap between two requests: %.1f ms\n", least);
     EXPECT_GE(least, 200.0) << log(host);
 }

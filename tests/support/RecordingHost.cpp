@@ -1,5 +1,9 @@
 #include "RecordingHost.h"
 
+#include <chrono>
+
+#include <algorithm>
+
 #include <httplib.h>
 #include <thread>
 
@@ -83,4 +87,16 @@ int RecordingHost::maxInFlight() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_maxInFlight;
+}
+
+double RecordingHost::leastGapMs() const
+{
+    std::vector<Clock::time_point> times;
+    for (const auto &r : requests())
+        times.push_back(r.at);
+    std::sort(times.begin(), times.end());
+    double least = 1e9;
+    for (size_t i = 1; i < times.size(); ++i)
+        least = std::min(least, std::chrono::duration<double, std::milli>(times[i] - times[i - 1]).count());
+    return least;
 }

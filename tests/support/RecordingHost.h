@@ -35,6 +35,8 @@ public:
     std::vector<Request> requests() const;
     QStringList paths() const;  // of every request, in the order they came
     int maxInFlight() const;
+    // The least time between two requests it saw, in milliseconds (1e9 with fewer than two).
+    double leastGapMs() const;
 
 private:
     TestServer m_server;
