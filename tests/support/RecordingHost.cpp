@@ -1,9 +1,7 @@
 #include "RecordingHost.h"
 
-#include <chrono>
-
 #include <algorithm>
-
+#include <chrono>
 #include <httplib.h>
 #include <thread>
 
