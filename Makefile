@@ -86,6 +86,7 @@ demo: build-runner
 	@bash scripts/demo.sh $(BUILD)
 
 bench: test-deps build
+	@bash scripts/install-deps.sh --bench
 	@bash bench/run.sh $(BUILD)
 
 # The Debian package gleanor_VERSION-REVISION_ARCH.deb, written to $(BUILD)/.

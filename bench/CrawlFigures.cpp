@@ -21,6 +21,22 @@ QString writeHarvestScript(const QString &dir, const CrawlSite &site)
     return path;
 }
 
+namespace {
+
+CrawlFigures figuresOf(const Measured &m)
+{
+    CrawlFigures f;
+    f.ok = m.ok;
+    f.seconds = m.seconds;
+    f.peakMb = m.memory->sumOfProcessPeaksKb() / 1024.0;
+    f.peakPssMb = m.memory->peakPssKb() / 1024.0;
+    f.peakRssMb = m.memory->peakRssSumKb() / 1024.0;
+    f.cpuSeconds = m.cpuSeconds;
+    return f;
+}
+
+} // namespace
+
 CrawlFigures runGleanor(const QString &program, const CrawlSite &site, const QString &dir,
                         const QStringList &options, const QString &name)
 {
@@ -30,15 +46,9 @@ CrawlFigures runGleanor(const QString &program, const CrawlSite &site, const QSt
     env.insert("GLEANOR_TIMING", "1");
     const Measured m =
         timeProcess(program, options + QStringList{"--quiet", "--out", out, writeHarvestScript(dir, site)}, env, true);
-    CrawlFigures f;
-    f.ok = m.ok;
-    f.seconds = m.seconds;
+    CrawlFigures f = figuresOf(m);
     f.out = out;
     f.pages = int(fileLines(QDir(out).filePath("visited.txt")).filter("127.0.0.1").size());
-    f.peakMb = m.memory->sumOfProcessPeaksKb() / 1024.0;
-    f.peakPssMb = m.memory->peakPssKb() / 1024.0;
-    f.peakRssMb = m.memory->peakRssSumKb() / 1024.0;
-    f.cpuSeconds = m.cpuSeconds;
     if (!m.ok)
         std::printf("  gleanor-run FAILED: %s\n", m.detail.toLocal8Bit().constData());
     for (const QString &line : m.detail.split(u'\n'))
@@ -53,15 +63,39 @@ CrawlFigures runMirror(const QString &program, const QStringList &options, const
     QDir(mirror).removeRecursively();
     const Measured m = timeProcess(program, options + QStringList{"--directory-prefix", mirror, site.indexUrl()},
                                    QProcessEnvironment::systemEnvironment(), true);
-    CrawlFigures f;
-    f.ok = m.ok;
-    f.seconds = m.seconds;
+    CrawlFigures f = figuresOf(m);
     f.pages = savedPages(mirror);
-    f.peakMb = m.memory->sumOfProcessPeaksKb() / 1024.0;
-    f.peakPssMb = m.memory->peakPssKb() / 1024.0;
-    f.peakRssMb = m.memory->peakRssSumKb() / 1024.0;
-    f.cpuSeconds = m.cpuSeconds;
     if (!m.ok && f.pages == 0)
+        std::printf("  %s FAILED: %s\n", program.toLocal8Bit().constData(), m.detail.toLocal8Bit().constData());
+    return f;
+}
+
+CrawlFigures runScrapy(const QString &spider, const CrawlSite &site)
+{
+    // Debian's Python, where python3-scrapy is installed, whatever python3 comes first on PATH.
+    const Measured m = timeProcess(QStringLiteral("/usr/bin/python3"), {spider, site.indexUrl()},
+                                   QProcessEnvironment::systemEnvironment(), true);
+    CrawlFigures f = figuresOf(m);
+    const QString reply = m.detail.trimmed();
+    f.pages = m.ok ? m.output.section(u' ', 0, 0).toInt() : 0;
+    if (!m.ok)
+        std::printf("  Scrapy did not run: %s\n", (reply.isEmpty() ? QStringLiteral("no answer") : reply.section(u'\n', -1))
+                                                        .toLocal8Bit().constData());
+    return f;
+}
+
+CrawlFigures runWebEngineCeiling(const QString &program, const CrawlSite &site, const QString &dir, int k)
+{
+    const QString list = QDir(dir).filePath(QStringLiteral("addresses-%1.txt").arg(site.pages()));
+    QFile file(list);
+    if (file.open(QIODevice::WriteOnly))
+        for (int n = 0; n < site.pages(); ++n)
+            file.write((site.pageUrl(n) + u'\n').toUtf8());
+    file.close();
+    const Measured m = timeProcess(program, {list, QString::number(k)}, runnerEnvironment(), true);
+    CrawlFigures f = figuresOf(m);
+    f.pages = m.output.section(u' ', 0, 0).toInt();
+    if (!m.ok)
         std::printf("  %s FAILED: %s\n", program.toLocal8Bit().constData(), m.detail.toLocal8Bit().constData());
     return f;
 }

@@ -30,6 +30,14 @@ CrawlFigures runGleanor(const QString &program, const CrawlSite &site, const QSt
 // A mirroring crawler (wget, wget2) over the same site.
 CrawlFigures runMirror(const QString &program, const QStringList &options, const CrawlSite &site, const QString &dir);
 
+// A 16-connection Scrapy crawler doing the same job (ScrapyHarvest.py); not ok, with a word
+// why, when Scrapy is not installed.
+CrawlFigures runScrapy(const QString &spider, const CrawlSite &site);
+
+// Qt WebEngine itself loading and reading every page of the site, k pages at once (the
+// webengine_ceiling program): the most a crawl with that browser can do here.
+CrawlFigures runWebEngineCeiling(const QString &program, const CrawlSite &site, const QString &dir, int k);
+
 // The fastest of a few runs: the machine is shared, the least disturbed run tells most.
 template <typename Run>
 CrawlFigures bestOf(int tries, Run run)

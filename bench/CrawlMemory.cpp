@@ -4,7 +4,6 @@
 #include <dirent.h>
 #include <fstream>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -28,10 +27,15 @@ bool statFields(pid_t pid, std::istringstream &fields)
 }
 
 
-// pid -> parent pid of every process now running.
-std::map<pid_t, pid_t> parents()
+struct ProcessStat {
+    pid_t parent = 0;
+    long ticks = 0;  // user and system time so far, in clock ticks
+};
+
+// Every process now running: its parent and the CPU time it has used.
+std::map<pid_t, ProcessStat> processes()
 {
-    std::map<pid_t, pid_t> result;
+    std::map<pid_t, ProcessStat> result;
     DIR *proc = opendir("/proc");
     if (!proc)
         return result;
@@ -42,10 +46,16 @@ std::map<pid_t, pid_t> parents()
         std::istringstream fields;
         if (!statFields(pid, fields))
             continue;
-        std::string state;
-        pid_t parent = 0;
-        fields >> state >> parent;
-        result[pid] = parent;
+        // The state and parent are fields 3 and 4; utime and stime follow field 13.
+        std::string state, skipped;
+        ProcessStat stat;
+        fields >> state >> stat.parent;
+        for (int i = 5; i <= 13; ++i)
+            fields >> skipped;
+        long user = 0, system = 0;
+        fields >> user >> system;
+        stat.ticks = user + system;
+        result[pid] = stat;
     }
     closedir(proc);
     return result;
@@ -61,15 +71,17 @@ long fieldKb(const std::string &file, const std::string &name)
     return 0;
 }
 
-// root and its descendants now running.
-std::set<pid_t> processTree(pid_t root)
+// root and its descendants now running, with the CPU time each has used.
+std::map<pid_t, long> processTree(pid_t root)
 {
-    const std::map<pid_t, pid_t> parent = parents();
-    std::set<pid_t> tree{root};
+    const std::map<pid_t, ProcessStat> all = processes();
+    std::map<pid_t, long> tree;
+    if (const auto it = all.find(root); it != all.end())
+        tree[root] = it->second.ticks;
     for (bool grew = true; grew;) {
         grew = false;
-        for (const auto &[pid, ppid] : parent)
-            if (tree.count(ppid) && tree.insert(pid).second)
+        for (const auto &[pid, stat] : all)
+            if (tree.count(stat.parent) && tree.emplace(pid, stat.ticks).second)
                 grew = true;
     }
     return tree;
@@ -79,28 +91,17 @@ std::set<pid_t> processTree(pid_t root)
 
 double treeCpuSeconds(pid_t root)
 {
-    const double tick = double(sysconf(_SC_CLK_TCK));
-    double seconds = 0;
-    for (pid_t pid : processTree(root)) {
-        std::istringstream fields;
-        if (!statFields(pid, fields))
-            continue;
-        // Fields 3 to 13 come before utime and stime.
-        std::string skipped;
-        for (int i = 3; i <= 13; ++i)
-            fields >> skipped;
-        long user = 0, system = 0;
-        fields >> user >> system;
-        seconds += double(user + system) / tick;
-    }
-    return seconds;
+    long ticks = 0;
+    for (const auto &[pid, used] : processTree(root))
+        ticks += used;
+    return double(ticks) / double(sysconf(_SC_CLK_TCK));
 }
 
-TreeMemorySampler::TreeMemorySampler(pid_t root) : m_root(root)
+TreeMemorySampler::TreeMemorySampler(pid_t root, bool memory) : m_root(root)
 {
-    m_thread = std::thread([this] {
+    m_thread = std::thread([this, memory] {
         for (int tick = 0; m_running; ++tick) {
-            sample(tick % 10 == 0);
+            sample(memory, memory && tick % 10 == 0);
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
     });
@@ -118,6 +119,15 @@ void TreeMemorySampler::stop()
         m_thread.join();
 }
 
+double TreeMemorySampler::cpuSeconds() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    long ticks = 0;
+    for (const auto &[pid, used] : m_ticks)
+        ticks += used;
+    return double(ticks) / double(sysconf(_SC_CLK_TCK));
+}
+
 long TreeMemorySampler::sumOfProcessPeaksKb() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -127,12 +137,19 @@ long TreeMemorySampler::sumOfProcessPeaksKb() const
     return sum;
 }
 
-void TreeMemorySampler::sample(bool withPss)
+void TreeMemorySampler::sample(bool withRss, bool withPss)
 {
-    const std::set<pid_t> tree = processTree(m_root);
+    const std::map<pid_t, long> tree = processTree(m_root);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const auto &[pid, used] : tree)
+            m_ticks[pid] = used;
+    }
+    if (!withRss)
+        return;
     long pss = 0, rss = 0;
     int alive = 0;
-    for (pid_t pid : tree) {
+    for (const auto &[pid, used] : tree) {
         const std::string dir = "/proc/" + std::to_string(pid);
         const long processRss = fieldKb(dir + "/status", "VmRSS:");
         if (processRss == 0)

@@ -35,19 +35,20 @@ Measured timeProcess(const QString &program, const QStringList &args, const QPro
         m.detail = process.errorString();
         return m;
     }
-    if (sampleMemory)
-        m.memory = std::make_unique<TreeMemorySampler>(pid_t(process.processId()));
+    m.memory = std::make_unique<TreeMemorySampler>(pid_t(process.processId()), sampleMemory);
     if (limitSeconds > 0 && !process.waitForFinished(int(limitSeconds * 1000))) {
         process.terminate();
         m.stopped = true;
     }
     process.waitForFinished(-1);
     m.seconds = double(clock.nsecsElapsed()) * 1e-9;
-    if (m.memory)
-        m.memory->stop();
-    m.cpuSeconds = childrenCpuSeconds() - cpuBefore;
+    m.memory->stop();
+    // The children's times cover the last moments the samples miss; the samples cover the
+    // descendants reaped by another (renderers).
+    m.cpuSeconds = std::max(childrenCpuSeconds() - cpuBefore, m.memory->cpuSeconds());
     m.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     m.detail = QString::fromLocal8Bit(process.readAllStandardError());
+    m.output = QString::fromLocal8Bit(process.readAllStandardOutput());
     return m;
 }
 

@@ -12,13 +12,15 @@
 struct Measured {
     bool ok = false;
     double seconds = 0;
-    double cpuSeconds = 0;  // user and system time of the process and its children
+    double cpuSeconds = 0;  // user and system time of the process and all its descendants
     bool stopped = false;   // stopped at the time limit
     QString detail;  // stderr of the run
-    std::unique_ptr<TreeMemorySampler> memory;  // when asked for: the process tree's peaks
+    QString output;  // its stdout
+    std::unique_ptr<TreeMemorySampler> memory;  // the process tree's CPU, and when asked for, its memory peaks
 };
 
-// Runs program to its end; with sampleMemory, samples the memory of its process tree meanwhile.
+// Runs program to its end, sampling the CPU time of its process tree meanwhile, and with
+// sampleMemory its memory.
 // limitSeconds > 0: the run is stopped by SIGTERM then (gleanor-run stops as by its Stop button
 // and writes its boxes), for rates over a fixed time.
 Measured timeProcess(const QString &program, const QStringList &args, const QProcessEnvironment &env,

@@ -28,11 +28,17 @@ target_compile_definitions(filter_bench PRIVATE GLEANOR_RUN="$<TARGET_FILE:glean
 add_dependencies(filter_bench gleanor-run)
 
 # gleanor-run with lookahead (--parallel K) against one page at a time, locally and with each
-# answer 50 ms late, against wget2 with 16 connections: rates, peak memory, identical boxes.
+# answer 50 ms late, against Scrapy and wget2 with 16 connections and Qt WebEngine alone: rates,
+# CPU, peak memory, identical boxes.
+add_executable(webengine_ceiling ${CMAKE_CURRENT_LIST_DIR}/WebEngineCeiling.cpp)
+target_link_libraries(webengine_ceiling PRIVATE gleanor_webengine Qt6::Gui)
+# A helper of the benchmark, not one: bench/run.sh runs what lies in bench/ itself.
+set_target_properties(webengine_ceiling PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/helpers)
 add_executable(lookahead_bench ${CMAKE_CURRENT_LIST_DIR}/LookaheadBench.cpp)
 target_link_libraries(lookahead_bench PRIVATE gleanor_crawl_support)
-target_compile_definitions(lookahead_bench PRIVATE GLEANOR_RUN="$<TARGET_FILE:gleanor-run>")
-add_dependencies(lookahead_bench gleanor-run)
+target_compile_definitions(lookahead_bench PRIVATE GLEANOR_RUN="$<TARGET_FILE:gleanor-run>"
+  WEBENGINE_CEILING="$<TARGET_FILE:webengine_ceiling>" SCRAPY_HARVEST="${CMAKE_CURRENT_LIST_DIR}/ScrapyHarvest.py")
+add_dependencies(lookahead_bench gleanor-run webengine_ceiling)
 
 # Real documentation sites (Debian packages) served on 127.0.0.1 and crawled in a network
 # namespace of the benchmark's own: both engines, --parallel 1, 4 and 8, with and without delay.
