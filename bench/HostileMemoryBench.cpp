@@ -1,6 +1,6 @@
 // Hostile servers against the Chromium engine's page memory limit: a compression bomb (a
-// gzip body of a few megabytes that unpacks to 2 GiB) and a body that never ends, then a good
-// page. The goal: the whole process tree under 1.5 GB at its peak, the run ended with every box
+// gzip body of a few megabytes that unpacks to 2 GiB) and a body that never ends, each twice in a
+// row, then a good page. The goal: the whole process tree under 1.5 GB at its peak, the run ended with every box
 // written and the good page read. The HTTP engine stops such pages at 32 MB; it is run too.
 
 #include "CrawlRun.h"
@@ -78,7 +78,10 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     writeLines(dir.filePath("job.scrx"), {"FollowAllLinksInFollow \"0\"", "ExtractEMailsToResult",
                                           "FollowAllLinksInFollowEnd"});
-    writeLines(dir.filePath("follow.txt"), {server.url("/bomb.html"), server.url("/endless.html"), server.url("/good.html")});
+    // Each hostile page twice: with lookahead, up to three of them load at once.
+    writeLines(dir.filePath("follow.txt"), {server.url("/bomb.html"), server.url("/endless.html"),
+                                            server.url("/bomb.html?again"), server.url("/endless.html?again"),
+                                            server.url("/good.html")});
     bool allMet = true;
     for (const char *engine : {"chromium", "http"}) {
         const QString out = dir.filePath(QLatin1String(engine));

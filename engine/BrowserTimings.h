@@ -14,5 +14,6 @@ struct BrowserTimings {
     int aheadStarted = 0;       // pages requested ahead (lookahead)
     int aheadTaken = 0;         // of those, taken by a visit
     int aheadTakenDone = 0;     // of those, loaded already when the visit came
+    int aheadLetGo = 0;         // pages loaded ahead ended to keep the renderers within their memory
     int rereads = 0;            // document reads made again: the page replaced itself meanwhile
 };

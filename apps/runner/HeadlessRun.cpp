@@ -61,6 +61,7 @@ void printTimings(const BrowserTimings &atStart, const BrowserTimings &atEnd, qi
     t.aheadStarted = atEnd.aheadStarted - atStart.aheadStarted;
     t.aheadTaken = atEnd.aheadTaken - atStart.aheadTaken;
     t.aheadTakenDone = atEnd.aheadTakenDone - atStart.aheadTakenDone;
+    t.aheadLetGo = atEnd.aheadLetGo - atStart.aheadLetGo;
     const double ms = 1e-6;
     const double other = double(runNs - t.loadNs - t.documentCallNs) * ms;
     std::fprintf(stderr,
@@ -77,8 +78,10 @@ void printTimings(const BrowserTimings &atStart, const BrowserTimings &atEnd, qi
                  double(t.documentCallNs) * ms, t.documentCalls ? double(t.documentCallNs) * ms / t.documentCalls : 0.0,
                  other, pages ? other / pages : 0.0);
     if (t.aheadStarted > 0)
-        std::fprintf(stderr, "timing: lookahead: %d pages requested ahead, %d of them taken by a visit (%d loaded by then)\n",
-                     t.aheadStarted, t.aheadTaken, t.aheadTakenDone);
+        std::fprintf(stderr,
+                     "timing: lookahead: %d pages requested ahead, %d of them taken by a visit (%d loaded by then), "
+                     "%d let go for their memory\n",
+                     t.aheadStarted, t.aheadTaken, t.aheadTakenDone, t.aheadLetGo);
 }
 
 std::unique_ptr<JobFolder> openJob(const RunOptions &options)

@@ -36,6 +36,12 @@ SilentPage *BackgroundLoad::release()
     return page;
 }
 
+void BackgroundLoad::letGo()
+{
+    m_state = State::Unusable;
+    emit progressed();
+}
+
 void BackgroundLoad::downloadRefused(const QUrl &address)
 {
     // A page used before may still be asked about a download of its earlier load.

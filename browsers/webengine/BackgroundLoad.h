@@ -45,6 +45,10 @@ public:
     // The page's renderer is being ended for this reason (its memory): the load ends with it.
     void setRendererEndReason(const QString &reason) { m_rendererEndReason = reason; }
 
+    // The page's renderer is being ended for the memory it takes beside the others': a visit
+    // loads the address afresh.
+    void letGo();
+
     // The browser refused a download of address that this page asked for.
     void downloadRefused(const QUrl &address);
 

@@ -33,9 +33,11 @@ WebEngineBrowser::WebEngineBrowser(const WebBrowserSettings &settings, QObject *
     m_pacer->setFilterRules(rules);
     m_page = makePage();
     follow(m_page);
-    m_memoryWatch = new RendererMemoryWatch([this] { return QList<QWebEnginePage *>(m_allPages.begin(), m_allPages.end()); }, this);
+    m_memoryWatch = new RendererMemoryWatch([this] { return QList<QWebEnginePage *>(m_allPages.begin(), m_allPages.end()); },
+                                            [this] { return expendablePages(); }, this);
     m_memoryWatch->setLimitMb(m_settings.pageMemoryMb);
     connect(m_memoryWatch, &RendererMemoryWatch::overLimit, this, &WebEngineBrowser::onRendererOverLimit);
+    connect(m_memoryWatch, &RendererMemoryWatch::overBudget, this, &WebEngineBrowser::onRendererOverBudget);
     connect(m_profile, &QWebEngineProfile::downloadRequested, this, &WebEngineBrowser::onDownloadRequested);
 
     m_pageTimer.setSingleShot(true);
@@ -347,6 +349,28 @@ void WebEngineBrowser::onRendererOverLimit(QWebEnginePage *page)
     const qint64 pid = page->renderProcessPid();
     if (pid > 0)
         ::kill(pid_t(pid), SIGKILL);
+}
+
+// The renderers together take more than their budget: a page loaded ahead gives way (its visit
+// loads it afresh, where it has the whole limit), and a page let go loses the document it kept.
+void WebEngineBrowser::onRendererOverBudget(QWebEnginePage *page)
+{
+    for (const auto &load : m_background)
+        if (load->page() == page) {
+            load->letGo();
+            ++m_timings.aheadLetGo;
+        }
+    const qint64 pid = page->renderProcessPid();
+    if (pid > 0)
+        ::kill(pid_t(pid), SIGKILL);
+}
+
+QList<QWebEnginePage *> WebEngineBrowser::expendablePages() const
+{
+    QList<QWebEnginePage *> pages(m_sparePages.begin(), m_sparePages.end());
+    for (const auto &load : m_background)
+        pages.append(load->page());
+    return pages;
 }
 
 QString WebEngineBrowser::rendererEndReason() const

@@ -45,6 +45,10 @@ class SilentPage;
 // replaced, serve the next background loads once their last load has ended: no page is freed
 // before the browser, and no more than K + 1 are made.
 //
+// The page memory limit holds for each page; pages loaded ahead and pages let go also give way
+// when the renderers together take more than their budget (see RendererMemoryWatch): such a page
+// loaded ahead is loaded afresh by its visit, as without lookahead.
+//
 // A page that cannot be read is a page without a document (see Browser): a failed load, which
 // shows Chromium's own error page; a load that timed out before its document arrived; a
 // renderer that died; a document that does not answer a call within the document-call limit
@@ -129,6 +133,8 @@ private:
     void onStartGraceOver();
     void onRendererEnded(int status);
     void onRendererOverLimit(QWebEnginePage *page);
+    void onRendererOverBudget(QWebEnginePage *page);
+    QList<QWebEnginePage *> expendablePages() const;  // loading ahead, or let go
     QString rendererEndReason() const;  // why the shown page's renderer ended
     bool acceptNavigation(const QUrl &url, int type, bool isMainFrame);
     void beginLoad(const QUrl &url);

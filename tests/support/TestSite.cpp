@@ -284,6 +284,11 @@ void TestSite::addHostileRoutes()
     hostile("memory", QStringLiteral("<script>addEventListener('load', function () { setTimeout(function () {\n"
                                      "  var hoard = []; for (;;) hoard.push(new Array(1 << 20).fill(1.5)); }, 0); });"
                                      "</script>"));
+    // A script that takes as many megabytes as its address asks for (?mb=N, 250 without) and holds them.
+    hostile("hoard", QStringLiteral("<script>var hoard = [];\n"
+                                    "var mb = Number(new URLSearchParams(location.search).get('mb')) || 250;\n"
+                                    "for (var i = 0; i < mb; ++i) hoard.push(new Float64Array(1 << 17).fill(i + 0.5));\n"
+                                    "</script>hoard-marker\n"));
     // Two hundred pop-ups, by window.open and by a scripted click on a link to a new window.
     hostile("popups", QStringLiteral("<a id=\"blank\" href=\"/landing.html\" target=\"_blank\">new</a>\n"
                                      "<script>var opened = 0;\n"

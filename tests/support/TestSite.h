@@ -32,6 +32,7 @@
 //                        filelink, selfnav -> slow.html, held until release()), each with a link to
 //                        /after.html and mailto:<name>@hostile.test (popups sets its title to "opened N");
 //                        /hostile/gone.html is a 404 with such a page; /hostile/loop redirects to itself;
+//                        /hostile/hoard.html?mb=N holds N MB (250 without) in its script;
 //                        /hostile/endless.html is a body that never ends, /hostile/reload.html reloads
 //                        itself at once, for ever (neither linked from the hub);
 //                        /hostile/hub.html links to a dozen of them (and a server that resets), then to

@@ -525,6 +525,33 @@ TEST_F(WebEngineBrowserTest, ARendererAboveThePageMemoryIsEndedAndTheNextPageLoa
     }
 }
 
+// Pages loaded ahead that each keep within the page memory, yet together with the rest take
+// more than the renderers' budget: they give way, and each is loaded afresh by its visit and
+// read whole, as one page at a time reads it.
+TEST_F(WebEngineBrowserTest, PagesLoadedAheadGiveWayWhenTheRenderersTakeMoreThanTheirBudget)
+{
+    WebBrowserSettings settings;
+    settings.parallel = 3;
+    settings.pageMemoryMb = 400;  // a budget of 400 MB and 32 a renderer: two hoards of 250 exceed it
+    settings.pageTimeoutMs = 0;
+    makeBrowser(settings);
+    QSignalSpy unreadable(&browser(), &Browser::pageUnreadable);
+    visit(url("/after.html"));
+    // The second on another site: loaded afresh after the first, it gets a renderer of its own, as
+    // it would one page at a time (in the first one's, that one's memory might not be freed yet).
+    const QStringList hoards = {url("/hostile/hoard.html?mb=250"),
+                                url("/hostile/hoard.html?mb=250").replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"))};
+    browser().hintUpcoming(hoards);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return browser().timings().aheadLetGo > 0; }, kWaitMs));
+    for (const QString &hoard : hoards) {
+        visit(hoard);
+        EXPECT_EQ(completedUrls().last(), hoard);
+        EXPECT_TRUE(browser().pageSource().value_or(QString()).contains(QStringLiteral("hoard-marker"))) << hoard.toStdString();
+        EXPECT_TRUE(browser().links().contains(QStringLiteral("mailto:hoard@hostile.test")));
+    }
+    EXPECT_EQ(unreadable.size(), 0) << (unreadable.isEmpty() ? std::string() : unreadable.first().at(1).toString().toStdString());
+}
+
 // Chromium asks about a download a second or so after the load that turned into it stopped. A
 // page let go in between serves the next load ahead; the late download is not that load's.
 TEST_F(WebEngineBrowserTest, ALateDownloadOfAPageLetGoIsNotTheNextLoadAheadsOwn)
