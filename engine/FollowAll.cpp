@@ -5,6 +5,7 @@
 
 #include "EngineError.h"
 
+#include <QSet>
 #include <algorithm>
 #include <vector>
 
@@ -84,14 +85,29 @@ void Engine::FollowAllLinksInFollow(const QString &depthText, int startLine)
         }
     } dropHintsAtTheEnd{m_browser, lookahead > 0};
 
+    // A browser loads a document once, whatever fragments of it come, and never the one of the
+    // page in hand (another fragment of it is a jump within the page): the guess goes on until
+    // it names as many other documents as the browser loads ahead. An index page links many
+    // sections of one document in a row.
+    const auto documentOf = [](const QString &url) {
+        const qsizetype hash = url.indexOf(u'#');
+        return hash < 0 ? url : url.left(hash);
+    };
     auto upcomingAfter = [&](const QString &current, const WalkPosition &at) {
         QStringList hints;
+        QSet<QString> hinted;
+        QSet<QString> documents;
+        const QString currentDocument = documentOf(current);
         int budget = 16 * lookahead + 64;  // lines looked at: the guess must stay cheap
         auto consider = [&](const QString &url) {
             --budget;
-            if (url != current && !hints.contains(url) && !notToGuess(url))
+            if (url != current && !hinted.contains(url) && !notToGuess(url)) {
                 hints.append(url);
-            return hints.size() < lookahead && budget > 0;
+                hinted.insert(url);
+                if (const QString document = documentOf(url); document != currentDocument)
+                    documents.insert(document);
+            }
+            return documents.size() < lookahead && budget > 0;
         };
         auto followLinesAfter = [&](int i) {
             for (int k = i + 1; k < followCount; ++k)

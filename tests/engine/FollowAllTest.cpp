@@ -249,6 +249,23 @@ TEST_F(FollowAll, TheHintsFollowTheRestOfAPassThenWhatTheNextPassWillWalk)
                                    {}}));                                       // the block's end
 }
 
+// An index page links many sections of one document in a row; a browser loads a document once,
+// and never the one of the page in hand: the hints go on until they name as many other
+// documents as the browser loads ahead.
+TEST_F(FollowAll, TheHintsNameAsManyOtherDocumentsAsTheBrowserLoadsAhead)
+{
+    f.browser.lookaheadWanted = 2;
+    for (const char *url : {"http://h/A#1", "http://h/A#2", "http://h/A#3", "http://h/B#1", "http://h/B#2", "http://h/C"})
+        f.page(url);
+    f.follow.setLines({"http://h/A#1", "http://h/A#2", "http://h/A#3", "http://h/B#1", "http://h/B#2", "http://h/C"});
+    f.setScript({"FollowAllLinksInFollow \"-1\"", "FollowAllLinksInFollowEnd"});
+    f.engine.CommandsMaker(0, 0);
+    ASSERT_FALSE(f.browser.hints.isEmpty());
+    EXPECT_EQ(f.browser.hints.first(),
+              (QStringList{"http://h/A#2", "http://h/A#3", "http://h/B#1", "http://h/B#2", "http://h/C"}));
+    EXPECT_EQ(f.browser.navigations.size(), 6);
+}
+
 TEST_F(FollowAll, LookaheadChangesNothingTheBlockDoes)
 {
     auto crawl = [](int lookahead) {

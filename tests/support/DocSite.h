@@ -7,7 +7,8 @@
 
 // A real documentation site, as a Debian package installs it (sphinx-doc, postgresql-doc-15),
 // served as it stands from 127.0.0.1: pages nobody here wrote, with their scripts, style sheets
-// and fragment links. latencyMs: each answer waits that long first, as a distant server's would.
+// and fragment links, each file with the time it last changed, as a web server sends it.
+// latencyMs: each answer waits that long first, as a distant server's would.
 class DocSite {
 public:
     DocSite(const QString &root, int latencyMs = 0);
