@@ -28,10 +28,12 @@ CrawlFigures figuresOf(const Measured &m)
     CrawlFigures f;
     f.ok = m.ok;
     f.seconds = m.seconds;
+    f.cpuSeconds = m.cpuSeconds;
+    if (!m.memory)
+        return f;  // the program did not start (Scrapy's Python missing, say): nothing was sampled
     f.peakMb = m.memory->sumOfProcessPeaksKb() / 1024.0;
     f.peakPssMb = m.memory->peakPssKb() / 1024.0;
     f.peakRssMb = m.memory->peakRssSumKb() / 1024.0;
-    f.cpuSeconds = m.cpuSeconds;
     return f;
 }
 
