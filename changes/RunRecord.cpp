@@ -33,7 +33,7 @@ void RunRecord::addUnreadable(const QString &address, const QString &reason)
 
 namespace {
 
-enum Entry : quint8 { Start = 1, Read = 2, Unreadable = 3 };
+enum Entry : quint8 { Start = 1, Read = 2, Unreadable = 3, Saved = 4 };
 
 QByteArray entryBytes(const std::function<void(QDataStream &)> &write)
 {
@@ -63,6 +63,11 @@ QByteArray RunRecord::unreadableEntry(const QString &address, const QString &rea
     return entryBytes([&](QDataStream &out) { out << quint8(Unreadable) << address << reason; });
 }
 
+QByteArray RunRecord::savedEntry(quint32 runs, qint64 savedAt)
+{
+    return entryBytes([&](QDataStream &out) { out << quint8(Saved) << runs << savedAt; });
+}
+
 void RunRecord::apply(const QByteArray &entry)
 {
     QDataStream in(entry);
@@ -88,6 +93,9 @@ void RunRecord::apply(const QByteArray &entry)
             addUnreadable(address, reason);
         break;
     }
+    case Saved:
+        in >> savedRuns >> savedAt;
+        break;
     default:
         in.setStatus(QDataStream::ReadCorruptData);
     }

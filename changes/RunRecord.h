@@ -33,6 +33,14 @@ public:
     static QByteArray startEntry(const QString &startKey, qint64 started);
     static QByteArray readEntry(const QString &address, const Page &page);
     static QByteArray unreadableEntry(const QString &address, const QString &reason);
+    // The run was compared and its store was about to be saved as its runs-th run, ended at
+    // savedAt: a job resumed after a kill that came before the job's end finds this run in the
+    // store, and must not compare the run with itself.
+    static QByteArray savedEntry(quint32 runs, qint64 savedAt);
+    // The store this record went into (savedEntry); 0: not saved yet.
+    quint32 savedRuns = 0;
+    qint64 savedAt = 0;
+
     // Throws EngineError when the bytes are no entry.
     void apply(const QByteArray &entry);
 

@@ -210,6 +210,13 @@ void JobFolder::addExtra(const QByteArray &record)
     m_journal.append(JobJournal::Extra, record);
 }
 
+void JobFolder::addDurableExtra(const QByteArray &record)
+{
+    addExtra(record);
+    m_journal.sync();
+    m_journal.waitUntilDurable();
+}
+
 void JobFolder::checkpoint(const QByteArray &position)
 {
     m_journal.append(JobJournal::Checkpoint, position);

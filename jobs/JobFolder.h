@@ -54,6 +54,9 @@ public:
     // An extra record (what a run keeps besides the boxes: the change watch's page records)
     // made durable with the next checkpoint.
     void addExtra(const QByteArray &record);
+    // The same, on the disk before it returns: a step that must hold whenever the process ends
+    // after it. Throws EngineError.
+    void addDurableExtra(const QByteArray &record);
     // Makes the boxes' changes and the place durable. Throws EngineError.
     void checkpoint(const QByteArray &position);
     // The run ended (completed, or ended by an error): a later start with this folder does

@@ -2,11 +2,11 @@
 
 #include "JobFolder.h"
 
-#include "ChangeComparison.h"
 #include "ChangeReportFiles.h"
 #include "Engine.h"
 #include "EngineError.h"
 #include "RunBoxes.h"
+#include "RunConclusion.h"
 #include "RunOptions.h"
 #include "StartPages.h"
 
@@ -82,6 +82,7 @@ void ChangesRun::begin(Engine &engine, RunBoxes &boxes, JobFolder *job, const QL
     m_recorder = std::make_unique<ChangeRecorder>(engine, settings);
     if (!resumed.isEmpty())
         m_recorder->resume(resumed);
+    m_job = job;
     if (job)
         m_recorder->setEntrySink([job](const QByteArray &entry) { job->addExtra(entry); });
     if (resumed.isEmpty())
@@ -101,12 +102,15 @@ bool ChangesRun::finish(bool complete)
     settings.now = QDateTime::currentSecsSinceEpoch();
     settings.checksum = &m_recorder->checksum();
     settings.keepTexts = m_recorder->keepsTexts();
-    const ChangeReport report = ChangeComparison::apply(m_state, record, settings);
-
+    RunConclusion::Steps steps;
+    if (m_job)
+        steps.keepNote = [this](const QByteArray &note) { m_job->addDurableExtra(note); };
     // The report first: a store saved without its report would hide these changes next time.
-    if (!m_options.outDir.isEmpty())
-        ChangeReportFiles::write(m_options.outDir, report, m_options.changesDiff);
-    ChangeStore::save(m_options.changesStore, m_state);
+    steps.beforeSave = [this](const ChangeReport &report) {
+        if (!m_options.outDir.isEmpty())
+            ChangeReportFiles::write(m_options.outDir, report, m_options.changesDiff);
+    };
+    const ChangeReport report = RunConclusion::conclude(m_options.changesStore, m_state, record, settings, steps);
     printLine(report.summary());
     if (m_options.outDir.isEmpty())
         for (const ChangeEntry &e : report.entries)

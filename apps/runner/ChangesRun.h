@@ -29,6 +29,7 @@ public:
     void begin(Engine &engine, RunBoxes &boxes, JobFolder *job = nullptr, const QList<QByteArray> &resumed = {});
     // The run is over; complete: it ended neither by a stop nor by an error. Returns true when the
     // report lists a change. Throws EngineError when the store or the report cannot be written.
+    // With a job, called before the job is marked finished: a finished job's store is saved.
     bool finish(bool complete);
 
 private:
@@ -36,4 +37,5 @@ private:
     int m_lock = -1;  // STORE.lock, locked while the run lasts
     ChangeState m_state;
     std::unique_ptr<ChangeRecorder> m_recorder;
+    JobFolder *m_job = nullptr;  // keeps the record, and the note of the store's save
 };

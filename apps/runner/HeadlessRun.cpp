@@ -274,6 +274,16 @@ int runHeadless(const RunOptions &options, RunBoxes &boxes)
     const bool jobEnds = status == 0 && !stopAsked && !engine.StopRequested;
     if (!writeBoxes(jobEnds))
         status = 1;
+    bool changed = false;
+    if (changes) {
+        try {
+            changed = changes->finish(status == 0 && !stopAsked && !engine.StopRequested);
+        } catch (const EngineError &e) {
+            printError(e.message());
+            status = 1;
+        }
+    }
+    // Last: a finished job has its boxes written and its store saved, however the process ends.
     if (job && jobEnds && status == 0) {
         try {
             job->finish();
@@ -282,16 +292,8 @@ int runHeadless(const RunOptions &options, RunBoxes &boxes)
             status = 1;
         }
     }
-    if (changes) {
-        try {
-            const bool complete = status == 0 && !stopAsked && !engine.StopRequested;
-            if (changes->finish(complete) && options.changesExit && status == 0)
-                status = kChanged;
-        } catch (const EngineError &e) {
-            printError(e.message());
-            status = 1;
-        }
-    }
+    if (changed && options.changesExit && status == 0)
+        status = kChanged;
     if (qEnvironmentVariableIsSet("GLEANOR_TIMING"))
         printTimings(timingsAtStart, timingsOf(browser), startupNs, runNs, pages);
     return status;

@@ -108,9 +108,11 @@ TEST_P(JobRun, KilledAtRandomMomentsAndStartedAgainItEndsWithTheBoxesOfARunNever
             }
         }
         ASSERT_TRUE(run.finish(kRunTimeoutMs));
+        // A kill after the job's end finds the report printed, and the next start finished.
+        if (const QString summary = summaryIn(run.standardError()); !summary.isEmpty())
+            lastSummary = summary;
         if (!run.crashed()) {
             ASSERT_EQ(run.exitCode(), 0) << run.standardError().toStdString();
-            lastSummary = summaryIn(run.standardError());
             break;
         }
     }

@@ -8,6 +8,8 @@
 #include "ChangesDialog.h"
 #include "Engine.h"
 #include "EngineError.h"
+#include "JobFolder.h"
+#include "RunConclusion.h"
 #include "StartPages.h"
 #include "TextEditBox.h"
 
@@ -71,8 +73,11 @@ void MainWindow::concludeChanges(bool complete)
         settings.now = QDateTime::currentSecsSinceEpoch();
         settings.checksum = &m_changes->checksum();
         settings.keepTexts = true;
-        ChangeComparison::apply(state, record, settings);
-        ChangeStore::save(path, state);
+        // The window discards its run's job after this: a kill in between resumes a run saved.
+        RunConclusion::Steps steps;
+        if (m_job)
+            steps.keepNote = [this](const QByteArray &note) { m_job->addDurableExtra(note); };
+        RunConclusion::conclude(path, state, record, settings, steps);
     });
 }
 
