@@ -2,11 +2,16 @@
 
 namespace RunConclusion {
 
+namespace {
+
+// True when state is the one the run of record was saved as.
 bool alreadySaved(const ChangeState &state, const RunRecord &record)
 {
     return record.savedRuns != 0 && state.runs == record.savedRuns && state.lastRun == record.savedAt
            && state.startKey == record.startKey;
 }
+
+} // namespace
 
 ChangeReport conclude(const QString &storePath, ChangeState &state, const RunRecord &record,
                       const ChangeComparison::Settings &settings, const Steps &steps)

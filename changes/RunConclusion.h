@@ -28,7 +28,4 @@ struct Steps {
 ChangeReport conclude(const QString &storePath, ChangeState &state, const RunRecord &record,
                       const ChangeComparison::Settings &settings, const Steps &steps = {});
 
-// True when state is the one the run of record was saved as.
-bool alreadySaved(const ChangeState &state, const RunRecord &record);
-
 } // namespace RunConclusion

@@ -65,9 +65,7 @@ void HttpBrowser::startLoad(const PageRequest &request, HistoryStep step, int hi
     m_loadStep = step;
     m_loadHistoryIndex = historyIndex;
     // Null: no fragment; empty: a lone "#", which the address keeps.
-    m_loadFragment = !request.url.hasFragment()                     ? QString()
-                     : request.url.fragment(QUrl::FullyEncoded).isEmpty() ? QStringLiteral("")
-                                                                          : request.url.fragment(QUrl::FullyEncoded);
+    m_loadFragment = request.url.fragment(QUrl::FullyEncoded);
     if (request.method == "GET")
         m_load = m_lookahead.take(request.url.adjusted(QUrl::RemoveFragment));
     if (!m_load)
