@@ -6,23 +6,10 @@
 
 std::unique_ptr<Browser> makeBrowser(const RunOptions &options)
 {
-    if (options.engine == BrowserEngine::Http) {
-        HttpBrowserSettings settings;
-        settings.homePage = options.home;
-        settings.pageTimeoutMs = options.pageTimeoutMs;
-        settings.parallel = options.parallel;
-        settings.politeness = options.politeness;
-        return std::make_unique<HttpBrowser>(settings);
-    }
-    WebBrowserSettings settings;
-    settings.homePage = options.home;
-    settings.pageTimeoutMs = options.pageTimeoutMs;
-    settings.loadImages = false;  // a crawl reads documents, not pictures
-    settings.crawlResourcesOnly = true;
-    settings.parallel = options.parallel;
-    settings.pageMemoryMb = options.pageMemoryMb;
-    auto browser = std::make_unique<WebEngineBrowser>(settings);
-    browser->setPoliteness(options.politeness);
+    if (options.engine == BrowserEngine::Http)
+        return std::make_unique<HttpBrowser>(options.browser.http());
+    auto browser = std::make_unique<WebEngineBrowser>(options.browser.webEngine());
+    browser->setPoliteness(options.browser.politeness);
     return browser;
 }
 

@@ -1,16 +1,15 @@
 #include "HeadlessRun.h"
 
-#include "JobFolder.h"
-
 #include "AddressBox.h"
 #include "BrowserChoice.h"
-#include "ChangesRun.h"
+#include "ChangesOutput.h"
 #include "Engine.h"
 #include "EngineError.h"
 #include "Progress.h"
 #include "RunBoxes.h"
 #include "RobotsReport.h"
 #include "RunOptions.h"
+#include "RunSession.h"
 #include "StopSignals.h"
 
 #include <QElapsedTimer>
@@ -84,21 +83,13 @@ void printTimings(const BrowserTimings &atStart, const BrowserTimings &atEnd, qi
                      t.aheadStarted, t.aheadTaken, t.aheadTakenDone, t.aheadLetGo);
 }
 
-std::unique_ptr<JobFolder> openJob(const RunOptions &options)
+// The job folder as the options name it; its script is known by the bytes of its file.
+void openJob(RunSession &session, const RunOptions &options)
 {
     QFile script(options.script);
     if (!script.open(QIODevice::ReadOnly))
         throw EngineError(QStringLiteral("Cannot read file \"%1\". %2").arg(options.script, script.errorString()));
-    return std::make_unique<JobFolder>(options.jobDir, script.readAll(), options.restartJob);
-}
-
-RunPosition decodePosition(const JobFolder &job, const QByteArray &bytes)
-{
-    try {
-        return RunPosition::decode(bytes);
-    } catch (const EngineError &e) {
-        throw EngineError(QStringLiteral("The job folder \"%1\" is damaged: %2").arg(job.dir(), e.message()));
-    }
+    session.openJob({options.jobDir, script.readAll(), options.restartJob, false});
 }
 
 } // namespace
@@ -108,38 +99,29 @@ int runHeadless(const RunOptions &options, RunBoxes &boxes)
     QElapsedTimer clock;
     clock.start();
 
-    // Before the browser starts: a store that cannot be used costs nothing.
-    std::unique_ptr<ChangesRun> changes;
-    if (!options.changesStore.isEmpty()) {
-        try {
-            changes = std::make_unique<ChangesRun>(options);
-        } catch (const EngineError &e) {
-            printError(e.message());
-            return kBadUsage;
-        }
+    // Before the browser starts: a store or a job folder that cannot be used costs nothing, and
+    // neither does a finished job.
+    RunSession session(boxes.engineBoxes());
+    try {
+        if (!options.changesStore.isEmpty())
+            ChangesOutput::openStore(session, options);
+        if (!options.jobDir.isEmpty())
+            openJob(session, options);
+    } catch (const EngineError &e) {
+        printError(e.message());
+        return kBadUsage;
     }
-
-    // A job folder that cannot be used, or holds a finished run, costs no browser either.
-    std::unique_ptr<JobFolder> job;
-    if (!options.jobDir.isEmpty()) {
-        try {
-            job = openJob(options);
-        } catch (const EngineError &e) {
-            printError(e.message());
-            return kBadUsage;
-        }
-        if (job->state() == JobFolder::State::Finished) {
-            std::fprintf(stderr, "gleanor-run: the job in \"%s\" is finished; nothing to do (--restart begins it afresh)\n",
-                         job->dir().toLocal8Bit().constData());
-            return 0;
-        }
+    if (session.jobFinished()) {
+        std::fprintf(stderr, "gleanor-run: the job in \"%s\" is finished; nothing to do (--restart begins it afresh)\n",
+                     session.jobDir().toLocal8Bit().constData());
+        return 0;
     }
+    const bool job = session.hasJob();
 
     const std::unique_ptr<Browser> chosenBrowser = makeBrowser(options);
     Browser &browser = *chosenBrowser;
     MemoryAddressBox address;
-    JobBoxes jobBoxes(boxes.engineBoxes());
-    Engine engine(job ? jobBoxes.engineBoxes() : boxes.engineBoxes(), address, browser);
+    Engine &engine = session.makeEngine(address, browser);
 
     std::unique_ptr<Progress> progress;
     if (!options.quiet) {
@@ -220,37 +202,21 @@ int runHeadless(const RunOptions &options, RunBoxes &boxes)
 
     waitForHomePage(browser, engine);
     // After the home page, whose recording belongs to the run's start as the job saved it.
-    QByteArray position;
-    QList<QByteArray> changeEntries;  // the change record a resumed job kept
-    if (job) {
-        try {
-            const bool resumed = job->state() == JobFolder::State::Resumable;
-            position = job->begin(jobBoxes, [&](const QByteArray &entry) { changeEntries.append(entry); });
-            // The change record is kept in the job beside the boxes: it must be the same kind of run.
-            if (!position.isEmpty() && changeEntries.isEmpty() != !changes)
-                throw EngineError(QStringLiteral("The job folder \"%1\" holds a run begun %2 --changes: give the "
-                                                 "options it was begun with, or --restart")
-                                      .arg(job->dir(), changes ? QStringLiteral("without") : QStringLiteral("with")));
-            engine.setVisitCheckpoint([&job](const QByteArray &at) { job->checkpoint(at); });
-            if (resumed && !options.quiet)
-                std::fprintf(stderr, "gleanor-run: the job in \"%s\" goes on where it was (its history box holds %d lines)\n",
-                             job->dir().toLocal8Bit().constData(), int(boxes.history.count()));
-        } catch (const EngineError &e) {
-            printError(e.message());
-            return kBadUsage;
-        }
+    try {
+        if (session.restore() && !options.quiet)
+            std::fprintf(stderr, "gleanor-run: the job in \"%s\" goes on where it was (its history box holds %d lines)\n",
+                         session.jobDir().toLocal8Bit().constData(), int(boxes.history.count()));
+        session.begin();
+    } catch (const EngineError &e) {
+        printError(e.message());
+        return kBadUsage;
     }
     const qint64 startupNs = clock.nsecsElapsed();
     const BrowserTimings timingsAtStart = timingsOf(browser);
-    if (changes)
-        changes->begin(engine, boxes, job.get(), changeEntries);
 
     int status = 0;
     try {
-        if (position.isEmpty())
-            engine.Start();
-        else
-            engine.Resume(decodePosition(*job, position));
+        session.run();
     } catch (const EngineError &e) {
         if (progress)
             progress->finish();
@@ -271,26 +237,24 @@ int runHeadless(const RunOptions &options, RunBoxes &boxes)
 
     // Only a run that went through to its end is finished; a stopped or failed one is taken up
     // again by the same command.
-    const bool jobEnds = status == 0 && !stopAsked && !engine.StopRequested;
-    if (!writeBoxes(jobEnds))
+    const bool complete = session.completed(status == 0 && !stopAsked);
+    if (!writeBoxes(complete))
         status = 1;
     bool changed = false;
-    if (changes) {
+    if (session.watching()) {
         try {
-            changed = changes->finish(status == 0 && !stopAsked && !engine.StopRequested);
+            changed = ChangesOutput::conclude(session, options, complete);
         } catch (const EngineError &e) {
             printError(e.message());
             status = 1;
         }
     }
     // Last: a finished job has its boxes written and its store saved, however the process ends.
-    if (job && jobEnds && status == 0) {
-        try {
-            job->finish();
-        } catch (const EngineError &e) {
-            printError(e.message());
-            status = 1;
-        }
+    try {
+        session.endJob(complete && status == 0 ? RunSession::JobEnd::Finish : RunSession::JobEnd::Keep);
+    } catch (const EngineError &e) {
+        printError(e.message());
+        status = 1;
     }
     if (changed && options.changesExit && status == 0)
         status = kChanged;

@@ -183,11 +183,11 @@ ParsedOptions parseRunOptions(const QStringList &args)
     o.noSandbox = parser.isSet(QStringLiteral("no-sandbox"));
     o.quiet = parser.isSet(QStringLiteral("quiet"));
     if (parser.isSet(QStringLiteral("home")))
-        o.home = parser.value(QStringLiteral("home"));
+        o.browser.home = parser.value(QStringLiteral("home"));
     QString shardError;
     if (parser.isSet(QStringLiteral("shard")) && !parseShard(parser.value(QStringLiteral("shard")), o.shard, shardError))
         return usageError(shardError);
-    for (const auto &[name, target] : {std::pair{"page-timeout", &o.pageTimeoutMs}, std::pair{"checkpoint", &o.checkpointMs}}) {
+    for (const auto &[name, target] : {std::pair{"page-timeout", &o.browser.pageTimeoutMs}, std::pair{"checkpoint", &o.checkpointMs}}) {
         const QString option = QLatin1String(name);
         if (!parser.isSet(option))
             continue;
@@ -216,7 +216,7 @@ ParsedOptions parseRunOptions(const QStringList &args)
             return usageError(QStringLiteral("--parallel wants a whole number of pages from 1 to %1, not \"%2\"")
                                   .arg(kMaxParallel)
                                   .arg(text));
-        o.parallel = k;
+        o.browser.parallel = k;
     }
     if (parser.isSet(QStringLiteral("page-memory"))) {
         const QString text = parser.value(QStringLiteral("page-memory"));
@@ -226,16 +226,16 @@ ParsedOptions parseRunOptions(const QStringList &args)
             return usageError(QStringLiteral("--page-memory wants a whole number of megabytes from 0 to %1, not \"%2\"")
                                   .arg(kMaxPageMemoryMb)
                                   .arg(text));
-        o.pageMemoryMb = mb;
+        o.browser.pageMemoryMb = mb;
     }
-    o.politeness.obeyRobots = parser.isSet(QStringLiteral("obey-robots"));
+    o.browser.politeness.obeyRobots = parser.isSet(QStringLiteral("obey-robots"));
     const struct {
         const char *name;
         int *target;
         int minimum, maximum;
         const char *what;
-    } counts[] = {{"delay", &o.politeness.delayMs, 0, kMaxDelayMs, "milliseconds"},
-                  {"per-host", &o.politeness.perHost, 1, kMaxParallel, "requests"}};
+    } counts[] = {{"delay", &o.browser.politeness.delayMs, 0, kMaxDelayMs, "milliseconds"},
+                  {"per-host", &o.browser.politeness.perHost, 1, kMaxParallel, "requests"}};
     for (const auto &c : counts) {
         const QString option = QLatin1String(c.name);
         if (!parser.isSet(option))
@@ -257,7 +257,7 @@ ParsedOptions parseRunOptions(const QStringList &args)
         const bool control = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
         if (text.isEmpty() || control)
             return usageError(QStringLiteral("--user-agent wants one line of text"));
-        o.politeness.userAgent = text;
+        o.browser.politeness.userAgent = text;
     }
     if (parser.isSet(QStringLiteral("engine"))) {
         const QString text = parser.value(QStringLiteral("engine"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PolitenessSettings.h"
+#include "BrowserSetup.h"
 #include "Shard.h"
 
 #include <QString>
@@ -15,16 +15,12 @@ struct RunOptions {
     QString followFile, resultFile, excludeFile, onlyFile;  // boxes loaded before the run
     QString outDir;            // empty: the result box goes to stdout
     bool saveScript = false;
-    int pageTimeoutMs = 60000; // 0: none
-    QString home = QStringLiteral("about:blank");
+    BrowserSetup browser;      // --page-timeout, --home, --parallel, --page-memory and the politeness options
     bool noSandbox = false;
     bool quiet = false;
     int checkpointMs = 30000;  // with outDir: the boxes written at most this often; 0: never
     Shard shard;               // --shard I/N; 1/1 keeps the whole follow box
     BrowserEngine engine = BrowserEngine::Chromium;
-    int parallel = 4;          // pages in flight in follow-all blocks; 1 = one at a time
-    int pageMemoryMb = 1024;   // Chromium: a renderer above it is ended; 0 = no limit
-    PolitenessSettings politeness;  // --obey-robots, --delay, --per-host, --user-agent
     QString changesStore;      // --changes STORE: every page read compared with the last run's; empty: none
     bool changesExit = false;  // exit status 3 when the report lists a change
     bool changesDiff = false;  // pages' texts kept, and diffs and an HTML page in the report

@@ -8,19 +8,15 @@
 
 std::unique_ptr<WebEngineBrowser> makeWindowBrowser(const CrawlSettings &crawl)
 {
-    WebBrowserSettings settings;
-    settings.homePage = QStringLiteral("about:blank");
-    settings.loadImages = true;
-    auto browser = std::make_unique<WebEngineBrowser>(settings);
-    // Nothing has loaded yet: these hold from the first load on.
-    applyCrawlSettings(*browser, crawl);
+    auto browser = std::make_unique<WebEngineBrowser>(crawl.setup().webEngine());
+    browser->setPoliteness(crawl.setup().politeness);
     return browser;
 }
 
 void applyCrawlSettings(WebEngineBrowser &browser, const CrawlSettings &crawl)
 {
-    const CrawlSettings s = crawl.limited();
-    browser.setCrawlSettings(s.parallel, s.pageTimeoutMs(), s.pageMemoryMb);
+    const BrowserSetup s = crawl.setup();
+    browser.setCrawlSettings(s.parallel, s.pageTimeoutMs, s.pageMemoryMb);
     browser.setPoliteness(s.politeness);
 }
 

@@ -41,20 +41,20 @@ TEST(RunOptionsTest, EveryOptionReachesItsField)
     EXPECT_EQ(o.onlyFile, "o.txt");
     EXPECT_EQ(o.outDir, "outdir");
     EXPECT_TRUE(o.saveScript);
-    EXPECT_EQ(o.pageTimeoutMs, 2500);
-    EXPECT_EQ(o.home, "http://127.0.0.1/");
+    EXPECT_EQ(o.browser.pageTimeoutMs, 2500);
+    EXPECT_EQ(o.browser.home, "http://127.0.0.1/");
     EXPECT_TRUE(o.noSandbox);
     EXPECT_TRUE(o.quiet);
     EXPECT_EQ(o.checkpointMs, 5000);
     EXPECT_EQ(o.shard.index, 2);
     EXPECT_EQ(o.shard.count, 5);
     EXPECT_EQ(o.engine, BrowserEngine::Http);
-    EXPECT_EQ(o.parallel, 12);
-    EXPECT_EQ(o.pageMemoryMb, 300);
-    EXPECT_TRUE(o.politeness.obeyRobots);
-    EXPECT_EQ(o.politeness.delayMs, 250);
-    EXPECT_EQ(o.politeness.perHost, 3);
-    EXPECT_EQ(o.politeness.userAgent, "AcmeBot/2 (x)");
+    EXPECT_EQ(o.browser.parallel, 12);
+    EXPECT_EQ(o.browser.pageMemoryMb, 300);
+    EXPECT_TRUE(o.browser.politeness.obeyRobots);
+    EXPECT_EQ(o.browser.politeness.delayMs, 250);
+    EXPECT_EQ(o.browser.politeness.perHost, 3);
+    EXPECT_EQ(o.browser.politeness.userAgent, "AcmeBot/2 (x)");
     EXPECT_EQ(o.changesStore, "site.store");
     EXPECT_TRUE(o.changesExit);
     EXPECT_TRUE(o.changesDiff);
@@ -65,17 +65,17 @@ TEST(RunOptionsTest, DefaultsWhenOnlyTheScriptIsGiven)
 {
     const ParsedOptions parsed = parseRunOptions(argv({"job.scrx"}));
     ASSERT_TRUE(parsed.error.isEmpty());
-    EXPECT_EQ(parsed.options.pageTimeoutMs, 60000);
-    EXPECT_EQ(parsed.options.home, "about:blank");
+    EXPECT_EQ(parsed.options.browser.pageTimeoutMs, 60000);
+    EXPECT_EQ(parsed.options.browser.home, "about:blank");
     EXPECT_EQ(parsed.options.checkpointMs, 30000);
     EXPECT_TRUE(parsed.options.outDir.isEmpty());
     EXPECT_FALSE(parsed.options.saveScript || parsed.options.noSandbox || parsed.options.quiet);
     EXPECT_EQ(parsed.options.shard.count, 1);
     EXPECT_EQ(parsed.options.engine, BrowserEngine::Chromium);
-    EXPECT_EQ(parsed.options.parallel, 4);
-    EXPECT_EQ(parsed.options.pageMemoryMb, 1024);
-    EXPECT_TRUE(parsed.options.politeness == PolitenessSettings());  // a script runs as written
-    EXPECT_FALSE(parsed.options.politeness.paced());
+    EXPECT_EQ(parsed.options.browser.parallel, 4);
+    EXPECT_EQ(parsed.options.browser.pageMemoryMb, 1024);
+    EXPECT_TRUE(parsed.options.browser.politeness == PolitenessSettings());  // a script runs as written
+    EXPECT_FALSE(parsed.options.browser.politeness.paced());
     EXPECT_TRUE(parsed.options.changesStore.isEmpty());
     EXPECT_FALSE(parsed.options.changesExit || parsed.options.changesDiff);
 }
@@ -90,7 +90,7 @@ TEST(RunOptionsTest, HelpIsAskedByEitherName)
 
 TEST(RunOptionsTest, PageTimeoutZeroMeansNone)
 {
-    EXPECT_EQ(parseRunOptions(argv({"--page-timeout", "0", "a.scrx"})).options.pageTimeoutMs, 0);
+    EXPECT_EQ(parseRunOptions(argv({"--page-timeout", "0", "a.scrx"})).options.browser.pageTimeoutMs, 0);
 }
 
 TEST(RunOptionsTest, BadUsageIsReportedWithItsReason)

@@ -1,16 +1,14 @@
 #include "MainWindow.h"
 
 #include "Browser.h"
-#include "ChangeRecorder.h"
 #include "ComboAddressBox.h"
 #include "CounterPanel.h"
 #include "Engine.h"
 #include "EngineError.h"
 #include "FileDialogs.h"
 #include "Icons.h"
-#include "JobBoxes.h"
-#include "JobFolder.h"
 #include "MessagePresenter.h"
+#include "RunSession.h"
 #include "RunStatus.h"
 #include "TextEditBox.h"
 #include "WindowPlacement.h"
@@ -54,38 +52,40 @@ MainWindow::MainWindow(Browser &browser, QWidget *browserView, QWidget *parent)
     m_search = std::make_unique<MemoryBox>(0, QStringList{QStringLiteral("Sucher")});
 
     m_address = new ComboAddressBox(findChild<QComboBox *>(QStringLiteral("ComboBox1")), m_browser, this);
-    // The engine sees each box through a journaled one, so a run can be kept for resuming.
-    m_jobBoxes = std::make_unique<JobBoxes>(
-        EngineBoxes{*m_scriptBox, *m_followBox, *m_resultBox, *m_excludeBox, *m_onlyBox, *m_historyBox,
-                    *m_visited, *m_deepLinks, *m_search, *m_sourceBox});
-    m_engine = std::make_unique<Engine>(m_jobBoxes->engineBoxes(), *m_address, m_browser);
-    m_address->setVisit([this](const QString &url) { guarded([&] { m_engine->VisitUrl(url); }); });
-    createChangeRecorder();
-    m_status = new RunStatus(*m_engine, *m_resultBox, m_statusLabel, this);
+    // The engine sees each box through a journaled one, so every run can be kept for resuming.
+    m_session = std::make_unique<RunSession>(EngineBoxes{*m_scriptBox, *m_followBox, *m_resultBox, *m_excludeBox,
+                                                         *m_onlyBox, *m_historyBox, *m_visited, *m_deepLinks,
+                                                         *m_search, *m_sourceBox});
+    m_session->makeEngine(*m_address, m_browser, true);
+    m_address->setVisit([this](const QString &url) { guarded([&] { engine().VisitUrl(url); }); });
+    m_status = new RunStatus(engine(), *m_resultBox, m_statusLabel, this);
     // A page the user opened in the browser could not be recorded (a full box).
-    connect(m_engine.get(), &Engine::errorOutsideRun, this, &MainWindow::showError);
+    connect(&engine(), &Engine::errorOutsideRun, this, &MainWindow::showError);
 
     buildPopupMenus();
     buildMainMenu();
     // The client area of the original: 868 x 675 below the menu bar.
     resize(868, 675 + menuBar()->sizeHint().height());
 
-    m_engine->StopRequested = false;
+    engine().StopRequested = false;
     m_sourceViewShown = false;
     guarded([this] { m_browser.GoHome(); });
 }
 
 MainWindow::~MainWindow()
 {
-    // The engine refers to the boxes and the address box: it goes first, after what watches it.
-    m_changes.reset();
-    m_job.reset();
-    m_engine.reset();
+    // The engine refers to the boxes and the address box: it goes first.
+    m_session.reset();
 }
 
 QString MainWindow::caption()
 {
     return QStringLiteral("Vexo Crawler v1.1");
+}
+
+Engine &MainWindow::engine() const
+{
+    return m_session->engine();
 }
 
 Box &MainWindow::scriptBox() const { return *m_scriptBox; }
@@ -151,22 +151,18 @@ void MainWindow::ToolButton1Click()
 {
     // Start stays enabled during a run: pressing it again begins a run inside the first, which
     // belongs to the first one's record of pages.
-    const bool outermost = m_engine->runDepth() == 0;
-    if (outermost) {
-        beginJob();
-        beginChanges();
-    }
-    const bool ok = guarded([this, outermost] { outermost ? runOrResume() : m_engine->Start(); },
+    const bool outermost = engine().runDepth() == 0;
+    if (outermost && !beginRun())
+        return;
+    const bool ok = guarded([this, outermost] { outermost ? m_session->run() : engine().Start(); },
                             [this] { m_status->runFailed(); });
-    if (outermost) {
-        concludeChanges(ok && !m_engine->StopRequested && !m_engine->shuttingDown());
-        endJob();
-    }
+    if (outermost)
+        endRun(ok);
 }
 
 void MainWindow::ToolButton2Click()
 {
-    m_engine->Stop();
+    engine().Stop();
 }
 
 void MainWindow::ToolButton3Click()
@@ -176,7 +172,7 @@ void MainWindow::ToolButton3Click()
 
 void MainWindow::CommandsMaker(int LineFrom, int LineTo)
 {
-    guarded([&] { m_engine->CommandsMaker(LineFrom, LineTo); });
+    guarded([&] { engine().CommandsMaker(LineFrom, LineTo); });
 }
 
 void MainWindow::GenerateCounter(int ToField)
@@ -187,7 +183,7 @@ void MainWindow::GenerateCounter(int ToField)
     const CounterFields fields = m_counterPanel->fields();
     guarded([&] {
         const BoxUpdateBlock hold(*target);
-        m_engine->GenerateCounter(ToField, fields);
+        engine().GenerateCounter(ToField, fields);
     });
 }
 
@@ -205,8 +201,8 @@ void MainWindow::showEvent(QShowEvent *event)
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     // A run waiting for a page must not keep the program alive: end the waits and the run.
-    m_engine->StopRequested = true;
-    m_engine->requestShutdown();
+    engine().StopRequested = true;
+    engine().requestShutdown();
     m_address->timer()->stop();
     QMainWindow::closeEvent(event);
 }

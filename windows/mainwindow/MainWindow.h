@@ -8,19 +8,17 @@
 #include <memory>
 
 class Browser;
-class ChangeRecorder;
 class ChangesDialog;
 class ComboAddressBox;
 class CounterPanel;
 class Engine;
 class FileDialogs;
-class JobBoxes;
-class JobFolder;
 class MessagePresenter;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QToolButton;
+class RunSession;
 class RunStatus;
 class TextEditBox;
 class UrlOpener;
@@ -37,7 +35,7 @@ public:
 
     static QString caption();
 
-    Engine &engine() const { return *m_engine; }
+    Engine &engine() const;
     Browser &browser() const { return m_browser; }
     Box &scriptBox() const;
     Box &followBox() const;
@@ -69,7 +67,8 @@ public:
     // The folder "Open Example Scripts" starts from instead of the program's own (tests).
     void setProgramFolder(const QString &folder) { m_programFolder = folder; }
     // Where the runs are remembered for "Changes since last run" instead of the user's data
-    // folder (tests), and the store of the script in the script box.
+    // folder (tests), and the store of the script in the script box: the last run's when the
+    // box holds the script it ran, else the one Start would use now.
     void setChangesFolder(const QString &folder) { m_changesFolder = folder; }
     QString changesStorePath() const;
     // Where a run under way is kept, so that one the program did not live to end can be resumed
@@ -137,16 +136,13 @@ private:
     void Visiturlwithstandardbrowser1Click();
 
     // --- changes since the last run (MainWindowChanges.cpp) ---
-    void createChangeRecorder();
     QString changesFolder() const;
-    void beginChanges();
-    void concludeChanges(bool complete);
+    QString storePathFor(const QString &startKey) const;
     void ChangesSinceLastRun1Click();
 
-    // --- the run kept for resuming (MainWindowJob.cpp) ---
-    void beginJob();
-    void runOrResume();
-    void endJob();
+    // --- a run through the session, kept for resuming (MainWindowJob.cpp) ---
+    bool beginRun();
+    void endRun(bool ok);
 
     // --- menus (MainWindowMenus.cpp) ---
     void AboutTarnWebCrawler1Click();
@@ -195,15 +191,12 @@ private:
     std::unique_ptr<InternedBox> m_deepLinks;  // Memo2
     std::unique_ptr<MemoryBox> m_search;     // Memo3
     ComboAddressBox *m_address = nullptr;    // ComboBox1 with Timer2
-    std::unique_ptr<JobBoxes> m_jobBoxes;    // the boxes as the engine sees them
-    std::unique_ptr<Engine> m_engine;
-    std::unique_ptr<JobFolder> m_job;       // the run under way, or the one to resume
-    QByteArray m_resumeAt;                  // where Start resumes it; empty: Start begins afresh
-    QList<QByteArray> m_resumeChanges;      // the change record it kept
+    std::unique_ptr<RunSession> m_session;   // the engine, the run kept for resuming, the change watch
     QString m_runFolder;                    // empty: the user's data folder
-    std::unique_ptr<ChangeRecorder> m_changes;
     ChangesDialog *m_changesDialog = nullptr;
     QString m_changesFolder;  // empty: the user's data folder
+    QStringList m_lastRunScript;  // the script the last run ran, and the store it went into
+    QString m_lastRunStore;
     RunStatus *m_status = nullptr;
 
     std::unique_ptr<FileDialogs> m_ownDialogs;

@@ -44,7 +44,7 @@ void MainWindow::BitBtn9Click()
     m_sourceBox->clear();
     m_browserView->hide();
     // A source too large for the box still shows what fitted.
-    guarded([this] { m_engine->AppendPageSource(*m_sourceBox); });
+    guarded([this] { engine().AppendPageSource(*m_sourceBox); });
     m_sourceEdit->show();
     m_sourceViewShown = true;
 }
@@ -73,7 +73,7 @@ void MainWindow::Visiturlwithinternbrowser1Click()
 {
     const QString url = m_followPopupLine;
     if (!url.isEmpty())
-        guarded([&] { m_engine->VisitUrl(url); });
+        guarded([&] { engine().VisitUrl(url); });
 }
 
 void MainWindow::Visiturlwithstandardbrowser1Click()

@@ -1,22 +1,28 @@
-// The window's run kept in a job folder in the user's data folder while it lasts, so that a run
-// the program did not live to end (killed, crashed, power lost, closed during the run) can be
-// resumed at the next start. A run that ends, by its end, an error or Stop, leaves nothing.
+// A run of the window through the run session: kept in a job folder in the user's data folder
+// while it lasts, so that a run the program did not live to end (killed, crashed, power lost,
+// closed during the run) can be resumed at the next start, and remembered in the change store of
+// its script for "Changes since last run". A run that ends, by its end, an error or Stop, leaves
+// no job behind.
 #include "MainWindow.h"
 
-#include "ChangeRecorder.h"
 #include "Engine.h"
 #include "EngineError.h"
-#include "JobBoxes.h"
-#include "JobFolder.h"
 #include "MessagePresenter.h"
-#include "RunPosition.h"
+#include "RunSession.h"
 #include "RunStatus.h"
+#include "StartPages.h"
 #include "TextEditBox.h"
 
 #include <QDir>
 #include <QStandardPaths>
 #include <cstdio>
-#include <utility>
+
+namespace {
+
+// Texts the window keeps for the diffs, compressed; a crawl past it still finds its changes.
+constexpr qint64 kTextBudget = 64 * 1024 * 1024;
+
+} // namespace
 
 QString MainWindow::runFolder() const
 {
@@ -29,16 +35,15 @@ bool MainWindow::offerToResume()
 {
     if (!QFile::exists(QDir(runFolder()).filePath(QStringLiteral("job"))))
         return false;
-    std::unique_ptr<JobFolder> job;
     try {
-        job = std::make_unique<JobFolder>(runFolder(), QByteArray(), false, JobFolder::Script::Any);
+        m_session->openJob({runFolder(), QByteArray(), false, true});
     } catch (const EngineError &e) {
         // In use by another Gleanor, or damaged: nothing to offer; say why on the terminal.
         std::fprintf(stderr, "gleanor: %s\n", e.message().toLocal8Bit().constData());
         return false;
     }
-    if (job->state() != JobFolder::State::Resumable) {
-        job->discard();
+    if (!m_session->jobResumable()) {
+        m_session->endJob(RunSession::JobEnd::Remove);
         return false;
     }
     const bool resume = m_messages->ask(
@@ -47,61 +52,68 @@ bool MainWindow::offerToResume()
                        "Resume it? Its script and boxes come back, and Start goes on where it was.\n"
                        "No removes what was kept of it."));
     if (!resume) {
-        job->discard();
+        m_session->endJob(RunSession::JobEnd::Remove);
         return false;
     }
     return guarded([&] {
         try {
-            m_resumeChanges.clear();
-            m_resumeAt = job->begin(*m_jobBoxes, [this](const QByteArray &entry) { m_resumeChanges.append(entry); });
+            m_session->restore();
         } catch (...) {
-            job->discard();
+            m_session->endJob(RunSession::JobEnd::Remove);
             throw;
         }
-        m_job = std::move(job);
         m_status->runResumable();
     });
 }
 
-void MainWindow::beginJob()
+bool MainWindow::beginRun()
 {
-    if (!m_job) {
+    const bool resuming = m_session->hasJob();  // taken up at start-up (offerToResume)
+    if (!resuming) {
         // A run that cannot be kept (another Gleanor keeps its run there, the disk refuses) still
         // runs; it only cannot be resumed.
         try {
-            m_job = std::make_unique<JobFolder>(runFolder(), m_scriptBox->lines().join(u'\n').toUtf8(), true);
-            m_resumeAt = m_job->begin(*m_jobBoxes);
+            m_session->openJob({runFolder(), m_scriptBox->lines().join(u'\n').toUtf8(), true, false});
+            m_session->restore();
         } catch (const EngineError &e) {
-            m_job.reset();
+            m_session->endJob(RunSession::JobEnd::Remove);
             std::fprintf(stderr, "gleanor: this run cannot be resumed: %s\n", e.message().toLocal8Bit().constData());
-            return;
         }
     }
-    m_engine->setVisitCheckpoint([this](const QByteArray &position) { m_job->checkpoint(position); });
-    // The run's record for "Changes since last run" is kept with it.
-    JobFolder *job = m_job.get();
-    m_changes->setEntrySink([job](const QByteArray &entry) { job->addExtra(entry); });
+    // The change store of the script being run, locked and read before any page loads: a store
+    // another run holds, or a damaged one, refuses the run with gleanor-run's message.
+    return guarded(
+        [&] {
+            const QString kept = m_session->resumedStartKey();
+            const QString store =
+                storePathFor(kept.isEmpty() ? StartPages::key(m_scriptBox->lines(), m_followBox->lines()) : kept);
+            RunSession::WatchPlan watch;
+            watch.storePath = store;
+            watch.keepTexts = true;
+            watch.textBudget = kTextBudget;
+            watch.makeFolder = true;
+            m_session->openStore(watch);
+            m_session->begin();
+            m_lastRunStore = store;
+        },
+        [&] {
+            m_session->closeStore();
+            // A run brought back at start-up stays on offer for the next Start.
+            if (!resuming)
+                m_session->endJob(RunSession::JobEnd::Remove);
+            m_status->runFailed();
+        });
 }
 
-void MainWindow::runOrResume()
+void MainWindow::endRun(bool ok)
 {
-    const QByteArray at = std::exchange(m_resumeAt, QByteArray());
-    if (at.isEmpty())
-        m_engine->Start();
-    else
-        m_engine->Resume(RunPosition::decode(at));
-}
-
-void MainWindow::endJob()
-{
-    m_engine->setVisitCheckpoint({});
-    m_changes->setEntrySink({});
-    m_resumeChanges.clear();
-    m_resumeAt.clear();
-    if (!m_job)
-        return;
+    // The report is the store's, which "Changes since last run" shows; a stopped or failed run
+    // counts as no run.
+    guarded([&] { m_session->conclude(m_session->completed(ok)); });
+    m_session->closeStore();
+    m_lastRunScript = m_scriptBox->lines();  // as the run left it: a change-watch line holds its checksum now
     // Closed during the run: the run did not end, and is offered at the next start.
-    if (!m_engine->shuttingDown())
-        m_job->discard();
-    m_job.reset();
+    guarded([&] {
+        m_session->endJob(engine().shuttingDown() ? RunSession::JobEnd::Keep : RunSession::JobEnd::Remove);
+    });
 }

@@ -1,6 +1,10 @@
 #include "WindowFixture.h"
 
+#include "StoreLock.h"
+
+#include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -118,22 +122,101 @@ TEST_F(WindowChanges, AStoppedOrFailedRunCountsAsNoRun)
     EXPECT_EQ(rows(openChanges()), QStringList{"changed http://s/a"});
 }
 
-TEST_F(WindowChanges, EachScriptFileHasAStoreOfItsOwn)
+// A script is known by its text and its start pages, not by the file it came from.
+TEST_F(WindowChanges, EachScriptHasAStoreOfItsOwnWhateverFileHoldsIt)
 {
     site({{"http://s/a", "A"}});
+    // The same script from other start pages has a history of its own.
+    window->followBox().setLines({QStringLiteral("http://elsewhere.test/")});
+    const QString elsewhere = window->changesStorePath();
+    window->followBox().clear();
     const QString unsaved = window->changesStorePath();
+    EXPECT_NE(elsewhere, unsaved);
     run();
     EXPECT_TRUE(QFile::exists(unsaved));
+    EXPECT_TRUE(unsaved.startsWith(dir.filePath("changes/")));
 
+    // Saved under a name, it is the same script with the same history.
     dialogs.answers = {path("one.scrx")};
     trigger("SaveAsScript1");
-    const QString one = window->changesStorePath();
-    EXPECT_NE(one, unsaved);
-    EXPECT_TRUE(openChanges()->findChild<QLabel *>("ChangesSummary")->text().startsWith("No complete run"));
-    dialogs.answers = {path("two.scrx")};
+    EXPECT_EQ(window->changesStorePath(), unsaved);
+    EXPECT_TRUE(summary(openChanges()).startsWith("first run: "));
+
+    // Another script has one of its own; the run's script again is the run's history, whatever
+    // the run left in the follow box.
+    window->scriptBox().append(QStringLiteral("Wait \"1\""));
+    EXPECT_NE(window->changesStorePath(), unsaved);
+    window->scriptBox().remove(window->scriptBox().count() - 1);
+    EXPECT_EQ(window->changesStorePath(), unsaved);
+}
+
+// What the e-mail wizard writes is the same script for every site: the site is in the follow box.
+TEST_F(WindowChanges, TwoWizardJobsOnTwoSitesKeepTwoHistories)
+{
+    const QStringList job = {QStringLiteral("FollowAllLinksInFollow \"1\""), QStringLiteral("ExtractEMailsToResult"),
+                             QStringLiteral("FollowAllLinksInFollowEnd")};
+    auto wizardJob = [&](const QString &start, const QStringList &pages) {
+        page(start, pages).text = QStringLiteral("Start of ") + start;
+        for (const QString &p : pages)
+            page(p).text = QStringLiteral("Page ") + p;
+        window->scriptBox().setLines(job);
+        window->followBox().setLines({start});
+        click("ToolButton1");
+    };
+    wizardJob(QStringLiteral("http://one.test/"), {"http://one.test/a", "http://one.test/b"});
+    EXPECT_EQ(summary(openChanges()), "first run: 3 pages remembered. Run the script again to see what changed.");
+    wizardJob(QStringLiteral("http://two.test/"), {"http://two.test/c"});
+    EXPECT_EQ(summary(openChanges()), "first run: 2 pages remembered. Run the script again to see what changed.");
+    // The first job again goes on with its own history.
+    wizardJob(QStringLiteral("http://one.test/"), {"http://one.test/a", "http://one.test/b"});
+    EXPECT_TRUE(summary(openChanges()).startsWith("nothing changed since ")) << summary(openChanges()).toStdString();
+}
+
+// After a run the follow box holds what the run found; the dialog still shows that run's report
+// as long as the script box holds its script, and a script typed over it has none yet.
+TEST_F(WindowChanges, AScriptTypedOverALoadedFileGetsItsOwnReport)
+{
+    site({{"http://s/a", "A"}});
+    dialogs.answers = {path("changes.scrx")};
     trigger("SaveAsScript1");
-    EXPECT_NE(window->changesStorePath(), one);
-    EXPECT_TRUE(window->changesStorePath().startsWith(dir.filePath("changes/")));
+    dialogs.answers = {path("changes.scrx")};
+    trigger("OpenScript1");
+    click("ToolButton1");  // the follow box keeps the links the run extracted
+    ASSERT_FALSE(window->followBox().lines().isEmpty());
+    EXPECT_TRUE(summary(openChanges()).startsWith("first run: 2 pages remembered"));
+
+    edit("RichEdit1")->setPlainText(QStringLiteral("SurfToFollowUrlOnly \"http://s/a\""));
+    EXPECT_TRUE(summary(openChanges()).startsWith("No complete run of this script yet"));
+}
+
+// The store is locked and read before any page loads: a store another run holds, or a damaged
+// one, refuses Start with gleanor-run's message and nothing is visited.
+TEST_F(WindowChanges, AStoreInUseOrDamagedRefusesStartBeforeAnyPageLoads)
+{
+    site({{"http://s/a", "A"}});
+    window->followBox().clear();
+    const QString storePath = window->changesStorePath();
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("changes")));
+    const int loadsBefore = int(browser.navigations.size());
+    {
+        const StoreLock other(storePath, QStringLiteral("change store"));
+        click("ToolButton1");
+        ASSERT_EQ(messages.errors.size(), 1);
+        EXPECT_EQ(messages.errors.last(), QStringLiteral("The change store \"%1\" is in use by another run (process %2)")
+                                              .arg(storePath)
+                                              .arg(QCoreApplication::applicationPid()));
+    }
+    QFile damaged(storePath);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a change store");
+    damaged.close();
+    click("ToolButton1");
+    ASSERT_EQ(messages.errors.size(), 2);
+    EXPECT_TRUE(messages.errors.last().contains(storePath)) << messages.errors.last().toStdString();
+    EXPECT_EQ(int(browser.navigations.size()), loadsBefore);
+    EXPECT_EQ(readFile(storePath), QByteArray("not a change store"));
+    // Refused, the run left no kept run to offer either.
+    EXPECT_FALSE(QFile::exists(dir.filePath("run/job")));
 }
 
 } // namespace

@@ -49,3 +49,15 @@ void CrawlSettings::save(QSettings &store) const
         store.setValue(QLatin1String(f.key), s.*f.value);
     writePoliteness(store, s.politeness);
 }
+
+BrowserSetup CrawlSettings::setup() const
+{
+    const CrawlSettings s = limited();
+    BrowserSetup setup;
+    setup.use = BrowserSetup::Use::Window;
+    setup.parallel = s.parallel;
+    setup.pageTimeoutMs = s.pageTimeoutMs();
+    setup.pageMemoryMb = s.pageMemoryMb;
+    setup.politeness = s.politeness;
+    return setup;
+}

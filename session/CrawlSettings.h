@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BrowserSetup.h"
 #include "PolitenessSettings.h"
 
 #include <QtGlobal>
@@ -26,6 +27,8 @@ struct CrawlSettings {
     PolitenessSettings politeness;  // robots.txt, the pace and the User-Agent (all off at first)
 
     int pageTimeoutMs() const { return pageTimeoutS * 1000; }
+    // What the window's browser is made with and told at every change.
+    BrowserSetup setup() const;
     // Each value brought into its range.
     CrawlSettings limited() const;
 

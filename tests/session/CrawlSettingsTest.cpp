@@ -1,6 +1,8 @@
 #include "CrawlSettings.h"
 
 #include "CrawlSettingsPrinter.h"
+#include "HttpBrowserSettings.h"
+#include "WebBrowserSettings.h"
 #include "QtPrinters.h"
 
 #include <QSettings>
@@ -69,6 +71,38 @@ TEST_F(CrawlSettingsTest, SavingBringsValuesIntoRange)
     EXPECT_EQ(store.value(QStringLiteral("crawl/parallel")).toInt(), 16);
     EXPECT_EQ(store.value(QStringLiteral("crawl/pageMemoryMb")).toInt(), 0);
     EXPECT_EQ(store.value(QStringLiteral("crawl/pageTimeoutS")).toInt(), 3600);
+}
+
+} // namespace
+
+namespace {
+
+// The window's settings become the same browser settings gleanor-run's options do, but for what
+// a window shows: pictures, and every kind of resource.
+TEST(BrowserSetupTest, EachSettingReachesEitherBrowser)
+{
+    CrawlSettings crawl{6, 300, 15};
+    crawl.politeness.delayMs = 250;
+    const BrowserSetup window = crawl.setup();
+    EXPECT_EQ(window.use, BrowserSetup::Use::Window);
+    const WebBrowserSettings web = window.webEngine();
+    EXPECT_EQ(web.parallel, 6);
+    EXPECT_EQ(web.pageMemoryMb, 300);
+    EXPECT_EQ(web.pageTimeoutMs, 15000);
+    EXPECT_EQ(web.homePage, "about:blank");
+    EXPECT_TRUE(web.loadImages);
+    EXPECT_FALSE(web.crawlResourcesOnly);
+
+    BrowserSetup run = window;
+    run.use = BrowserSetup::Use::Crawl;
+    run.home = QStringLiteral("http://127.0.0.1/");
+    EXPECT_FALSE(run.webEngine().loadImages);
+    EXPECT_TRUE(run.webEngine().crawlResourcesOnly);
+    const HttpBrowserSettings http = run.http();
+    EXPECT_EQ(http.parallel, 6);
+    EXPECT_EQ(http.pageTimeoutMs, 15000);
+    EXPECT_EQ(http.homePage, "http://127.0.0.1/");
+    EXPECT_EQ(http.politeness.delayMs, 250);
 }
 
 } // namespace
