@@ -14,11 +14,13 @@
 #include "WindowPlacement.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <utility>
 
 MainWindow::MainWindow(Browser &browser, QWidget *browserView, QWidget *parent)
     : QMainWindow(parent),
@@ -156,8 +158,11 @@ void MainWindow::ToolButton1Click()
         return;
     const bool ok = guarded([this, outermost] { outermost ? m_session->run() : engine().Start(); },
                             [this] { m_status->runFailed(); });
-    if (outermost)
+    if (outermost) {
         endRun(ok);
+        if (std::exchange(m_exitAfterRun, false))
+            QCoreApplication::exit(0);
+    }
 }
 
 void MainWindow::ToolButton2Click()
@@ -205,6 +210,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
     engine().requestShutdown();
     m_address->timer()->stop();
     QMainWindow::closeEvent(event);
+    // Closed from inside the run's wait (Files > Exit), Qt's quit on the last window closed does
+    // not come: the program ends once the run has unwound and been kept for the resume offer.
+    if (engine().runDepth() > 0)
+        m_exitAfterRun = true;
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)

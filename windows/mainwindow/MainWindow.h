@@ -208,6 +208,7 @@ private:
 
     bool m_sourceViewShown = false;
     bool m_centred = false;
+    bool m_exitAfterRun = false;  // the window was closed during the run
     QString m_currentScriptName;  // the script last loaded or saved; SaveDialog1 offers it
     bool m_lastOpenFailed = false;  // the script box does not hold that file: Save asks for a name
     QString m_programFolder;      // empty: the program's own folder

@@ -4,6 +4,8 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QFile>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -145,6 +147,36 @@ TEST_F(RunControl, NestedStart)
     EXPECT_EQ(browser.navigations.count(QStringLiteral("http://s/")), 2);
     EXPECT_EQ(window->engine().runDepth(), 0);
     EXPECT_TRUE(messages.errors.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Files > Exit during a run ends the program as the window's close button does: the wait for the
+// page ends, the main loop returns, and the run stays kept for the resume offer of the next start.
+TEST_F(RunControl, ExitDuringARunEndsTheProgramAndKeepsTheRunForTheNextStart)
+{
+    page(QStringLiteral("http://s/hangs")).hangs = true;
+    window->scriptBox().setLines({QStringLiteral("SurfToFollowUrlOnly \"http://s/hangs\"")});
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    bool exited = false;
+    QTimer::singleShot(0, window.get(), [&] { click("ToolButton1"); });
+    QTimer exitOnceWaiting;
+    QObject::connect(&exitOnceWaiting, &QTimer::timeout, window.get(), [&] {
+        if (!exited && browser.navigations.contains(QStringLiteral("http://s/hangs"))) {
+            exited = true;
+            trigger("Exit1");
+        }
+    });
+    exitOnceWaiting.start(10);
+    // A program that does not end is ended here, and the test fails.
+    QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(7); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(exited);
+    EXPECT_TRUE(QFile::exists(path("run/job")));
 }
 
 } // namespace

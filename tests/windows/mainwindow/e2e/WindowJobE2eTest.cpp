@@ -15,11 +15,13 @@
 #include "WindowBrowser.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineView>
 #include <cstdio>
 #include <cstring>
@@ -58,9 +60,41 @@ int windowChild(const QString &script, const QString &runFolder, const QString &
     return 0;
 }
 
+// The child that leaves by Files > Exit: the run is started from the program's main loop, as a
+// user's click starts it, and Exit is chosen while the run waits for a page that does not come.
+// The main loop must return. Arguments: the script, the run folder.
+int exitingChild(const QString &script, const QString &runFolder)
+{
+    const std::unique_ptr<WebEngineBrowser> browser = makeWindowBrowser(CrawlSettings{});
+    MainWindow window(*browser, makeBrowserView(*browser));
+    RecordingMessages messages;
+    window.setMessagePresenter(&messages);
+    window.setRunFolder(runFolder);
+    window.setChangesFolder(runFolder + QStringLiteral("-changes"));
+    window.show();
+    if (!QTest::qWaitFor([&] { return browser->ReadyState() == Browser::kReadyStateComplete; }, kTimeoutMs))
+        return 3;
+    window.scriptBox().setLines(TextFile::readLines(script));
+    QTimer::singleShot(0, &window, [&] { window.findChild<QAbstractButton *>(QStringLiteral("ToolButton1"))->click(); });
+    QTimer exitWhenWaiting;
+    QObject::connect(&exitWhenWaiting, &QTimer::timeout, &window, [&] {
+        if (browser->LocationURL().endsWith(QStringLiteral("/sigcrawl/2.html")) && window.historyBox().count() >= 3) {
+            exitWhenWaiting.stop();
+            std::fprintf(stderr, "child: exit chosen\n");
+            std::fflush(stderr);
+            window.findChild<QAction *>(QStringLiteral("Exit1"))->trigger();
+        }
+    });
+    exitWhenWaiting.start(20);
+    const int status = QApplication::exec();
+    std::fprintf(stderr, "child: the main loop returned %d\n", status);
+    return status;
+}
+
 class WindowChild {
 public:
-    WindowChild(const QString &script, const QString &runFolder, const QString &resultFile)
+    WindowChild(const QString &script, const QString &runFolder, const QString &resultFile,
+                const char *mode = "--window-child")
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -68,7 +102,7 @@ public:
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
         m_process.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--window-child"), script, runFolder, resultFile});
+                        {QString::fromLatin1(mode), script, runFolder, resultFile});
     }
     ~WindowChild()
     {
@@ -87,9 +121,9 @@ public:
             kTimeoutMs) && m_err.contains(text);
     }
     void kill() { ::kill(pid_t(m_process.processId()), SIGKILL); }
-    bool finish()
+    bool finish(int timeoutMs = kTimeoutMs)
     {
-        const bool ended = QTest::qWaitFor([&] { return m_process.state() == QProcess::NotRunning; }, kTimeoutMs);
+        const bool ended = QTest::qWaitFor([&] { return m_process.state() == QProcess::NotRunning; }, timeoutMs);
         m_err += m_process.readAllStandardError();
         return ended;
     }
@@ -142,16 +176,49 @@ TEST(WindowJob, KilledDuringACrawlTheWindowOffersTheRunAndEndsWithTheResultOfARu
     EXPECT_LT(site.filteredRequests() - start, wholeRequests + wholeRequests / 2 + 8);
 }
 
+// Files > Exit during a run ends the program as the close button does, and keeps the run: the
+// next start offers it and ends with the result of a run never left.
+TEST(WindowJob, ExitDuringARunEndsTheProgramAndTheNextStartOffersTheRun)
+{
+    TestSite site;
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString script = work.filePath("crawl.scrx");
+    TextFile::writeAtomically(
+        script, TextFile::encodeScript({QStringLiteral("SurfToFollowUrlOnly \"%1\"").arg(site.url("/sigcrawl/index.html")),
+                                        "ExtractLinksToFollow", "FollowAllLinksInFollow \"0\"", "ExtractEMailsToResult",
+                                        "FollowAllLinksInFollowEnd"}));
+    {
+        WindowChild exiting(script, work.filePath("run"), work.filePath("unused.txt"), "--exit-child");
+        ASSERT_TRUE(exiting.waitForStderr("child: exit chosen")) << exiting.err().toStdString();
+        // Page 3 is held: the run was waiting for it when Exit came. The program ends well before
+        // the server lets the page go.
+        ASSERT_TRUE(exiting.finish(60000)) << exiting.err().toStdString();
+        EXPECT_EQ(exiting.exitCode(), 0) << exiting.err().toStdString();
+        EXPECT_TRUE(exiting.err().contains("child: the main loop returned 0")) << exiting.err().toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(work.filePath("run/job")));
+    site.server().release();
+    WindowChild second(script, work.filePath("run"), work.filePath("result.txt"));
+    ASSERT_TRUE(second.waitForStderr("child: resumed=1")) << second.err().toStdString();
+    ASSERT_TRUE(second.finish());
+    ASSERT_EQ(second.exitCode(), 0) << second.err().toStdString();
+    EXPECT_EQ(TextFile::readLines(work.filePath("result.txt")).size(), 20);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     const bool child = argc == 5 && std::strcmp(argv[1], "--window-child") == 0;
+    const bool exiting = argc == 5 && std::strcmp(argv[1], "--exit-child") == 0;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     WebEngineStartup::setDefaultChromiumFlags();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    if (exiting)
+        return exitingChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (child)
         return windowChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                            QString::fromLocal8Bit(argv[4]));
