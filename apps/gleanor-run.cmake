@@ -8,7 +8,6 @@ add_library(gleanor_runner STATIC
   ${CMAKE_CURRENT_LIST_DIR}/runner/BrowserChoice.h ${CMAKE_CURRENT_LIST_DIR}/runner/BrowserChoice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/runner/QuietMessages.h ${CMAKE_CURRENT_LIST_DIR}/runner/QuietMessages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/runner/Shard.h ${CMAKE_CURRENT_LIST_DIR}/runner/Shard.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/runner/RobotsReport.h ${CMAKE_CURRENT_LIST_DIR}/runner/RobotsReport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/runner/ChangesOutput.h ${CMAKE_CURRENT_LIST_DIR}/runner/ChangesOutput.cpp)
 target_include_directories(gleanor_runner PUBLIC ${CMAKE_CURRENT_LIST_DIR}/runner)
 target_link_libraries(gleanor_runner PUBLIC gleanor_webengine gleanor_http gleanor_engine gleanor_session

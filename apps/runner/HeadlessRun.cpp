@@ -7,7 +7,7 @@
 #include "EngineError.h"
 #include "Progress.h"
 #include "RunBoxes.h"
-#include "RobotsReport.h"
+#include "RunLog.h"
 #include "RunOptions.h"
 #include "RunSession.h"
 #include "StopSignals.h"
@@ -130,20 +130,16 @@ int runHeadless(const RunOptions &options, RunBoxes &boxes)
     }
     int pages = 0;
     QObject::connect(&engine, &Engine::pageVisited, [&pages] { ++pages; });
-    // A page that cannot be read is no error, but the user hears of it, once per page.
-    QObject::connect(&browser, &Browser::pageUnreadable, [&](const QString &url, const QString &reason) {
-        const QString note = QStringLiteral("warning: cannot read %1: %2").arg(url, reason);
+    // A page that cannot be read is no error, but the user hears of it, once per page; what
+    // robots.txt kept the run from is told per site at its end.
+    RunLog log;
+    log.follow(browser);
+    QObject::connect(&log, &RunLog::added, [&](const RunLog::Entry &entry) {
         if (progress)
-            progress->note(note);
+            progress->note(entry.line);
         else
-            std::fprintf(stderr, "%s\n", note.toLocal8Bit().constData());
+            std::fprintf(stderr, "%s\n", entry.line.toLocal8Bit().constData());
     });
-
-    RobotsReport robots;
-    QObject::connect(&browser, &Browser::refusedByRobots,
-                     [&](const QString &url, const QString &robotsUrl, const QString &reason) {
-                         robots.refused(url, robotsUrl, reason);
-                     });
 
     // Every box is written whatever happened; false when that failed (its message printed). A
     // job's script file is written back only when the job ends: it is how the job is known again.
@@ -232,8 +228,7 @@ int runHeadless(const RunOptions &options, RunBoxes &boxes)
     const qint64 runNs = clock.nsecsElapsed() - startupNs;
     if (progress)
         progress->finish();
-    for (const QString &warning : robots.warnings())
-        std::fprintf(stderr, "%s\n", warning.toLocal8Bit().constData());
+    log.runEnded();
 
     // Only a run that went through to its end is finished; a stopped or failed one is taken up
     // again by the same command.

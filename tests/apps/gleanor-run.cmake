@@ -3,8 +3,7 @@
 include(GoogleTest)
 
 # No browser: one process per test is cheap.
-add_executable(gleanor_runner_unit_tests ${CMAKE_CURRENT_LIST_DIR}/RunnerUnitTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ShardTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/RobotsReportTest.cpp)
+add_executable(gleanor_runner_unit_tests ${CMAKE_CURRENT_LIST_DIR}/RunnerUnitTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ShardTest.cpp)
 target_link_libraries(gleanor_runner_unit_tests PRIVATE gleanor_runner gleanor_testprinters GTest::gtest_main)
 gtest_discover_tests(gleanor_runner_unit_tests TEST_PREFIX "gleanor-run.unit." DISCOVERY_MODE PRE_TEST)
 

@@ -8,6 +8,7 @@
 #include "FileDialogs.h"
 #include "Icons.h"
 #include "MessagePresenter.h"
+#include "RunLog.h"
 #include "RunSession.h"
 #include "RunStatus.h"
 #include "TextEditBox.h"
@@ -65,6 +66,7 @@ MainWindow::MainWindow(Browser &browser, QWidget *browserView, QWidget *parent)
     connect(&engine(), &Engine::errorOutsideRun, this, &MainWindow::showError);
 
     buildPopupMenus();
+    buildRunLog();
     buildMainMenu();
     // The client area of the original: 868 x 675 below the menu bar.
     resize(868, 675 + menuBar()->sizeHint().height());
@@ -156,8 +158,16 @@ void MainWindow::ToolButton1Click()
     const bool outermost = engine().runDepth() == 0;
     if (outermost && !beginRun())
         return;
-    const bool ok = guarded([this, outermost] { outermost ? m_session->run() : engine().Start(); },
-                            [this] { m_status->runFailed(); });
+    const bool ok = guarded(
+        [this, outermost] {
+            try {
+                outermost ? m_session->run() : engine().Start();
+            } catch (const EngineError &e) {
+                m_log->add(RunLog::Kind::Error, QStringLiteral("error: ") + e.message());
+                throw;
+            }
+        },
+        [this] { m_status->runFailed(); });
     if (outermost) {
         endRun(ok);
         if (std::exchange(m_exitAfterRun, false))

@@ -11,6 +11,7 @@ class Browser;
 class ChangesDialog;
 class ComboAddressBox;
 class CounterPanel;
+class ElidedLabel;
 class Engine;
 class FileDialogs;
 class MessagePresenter;
@@ -18,6 +19,8 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QToolButton;
+class RunLog;
+class RunLogDock;
 class RunSession;
 class RunStatus;
 class TextEditBox;
@@ -56,6 +59,8 @@ public:
     QString currentScriptName() const { return m_currentScriptName; }
     bool sourceViewShown() const { return m_sourceViewShown; }
     QString statusText() const;
+    // What the runs told besides their boxes, as gleanor-run prints it (the run log pane).
+    RunLog &runLog() const { return *m_log; }
 
     // The most characters each visible box holds (0: no limit).
     void setBoxCapacity(qsizetype capacity);
@@ -114,6 +119,9 @@ private:
     void buildMainMenu();  // MainWindowMenus.cpp
 
     void showError(const QString &message);
+    void buildRunLog();  // MainWindowLog.cpp
+    void showRunLog();
+    void saveRunLog();
 
     // --- run control (MainWindow.cpp) ---
     void ToolButton1Click();
@@ -182,7 +190,10 @@ private:
     CounterPanel *m_counterPanel = nullptr;   // Panel1
     QMenu *m_followPopup = nullptr;           // PopupMenu2
     QMenu *m_resultPopup = nullptr;           // PopupMenu3
-    QLabel *m_statusLabel = nullptr;
+    ElidedLabel *m_statusLabel = nullptr;
+    QToolButton *m_logCount = nullptr;      // the status bar's count of the run log's warnings
+    RunLog *m_log = nullptr;
+    RunLogDock *m_logDock = nullptr;
 
     // Boxes: the visible ones bound to their widgets, the hidden buffers in memory.
     std::unique_ptr<TextEditBox> m_scriptBox, m_followBox, m_resultBox, m_excludeBox, m_onlyBox,

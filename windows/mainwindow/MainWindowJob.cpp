@@ -8,6 +8,7 @@
 #include "Engine.h"
 #include "EngineError.h"
 #include "MessagePresenter.h"
+#include "RunLog.h"
 #include "RunSession.h"
 #include "RunStatus.h"
 #include "StartPages.h"
@@ -68,7 +69,11 @@ bool MainWindow::offerToResume()
 
 bool MainWindow::beginRun()
 {
+    m_log->clear();
     const bool resuming = m_session->hasJob();  // taken up at start-up (offerToResume)
+    if (resuming)
+        m_log->add(RunLog::Kind::Note, QStringLiteral("the last run goes on where it was (its history box holds %1 lines)")
+                                          .arg(m_historyBox->count()));
     if (!resuming) {
         // A run that cannot be kept (another Gleanor keeps its run there, the disk refuses) still
         // runs; it only cannot be resumed.
@@ -109,7 +114,16 @@ void MainWindow::endRun(bool ok)
 {
     // The report is the store's, which "Changes since last run" shows; a stopped or failed run
     // counts as no run.
-    guarded([&] { m_session->conclude(m_session->completed(ok)); });
+    m_log->runEnded();
+    guarded([&] {
+        const bool complete = m_session->completed(ok);
+        const std::optional<ChangeReport> report = m_session->conclude(complete);
+        if (report)
+            m_log->add(RunLog::Kind::Changes, QStringLiteral("changes: ") + report->summary());
+        else if (!complete)
+            m_log->add(RunLog::Kind::Changes, QStringLiteral("changes: the run did not complete, so it counts as "
+                                                             "no run: the store is left as it was"));
+    });
     m_session->closeStore();
     m_lastRunScript = m_scriptBox->lines();  // as the run left it: a change-watch line holds its checksum now
     // Closed during the run: the run did not end, and is offered at the next start.

@@ -2,6 +2,7 @@
 #include "MainWindow.h"
 
 #include "CounterPanel.h"
+#include "ElidedLabel.h"
 #include "Icons.h"
 #include "Memo.h"
 
@@ -102,9 +103,16 @@ void MainWindow::buildStatusBar()
 {
     auto *bar = new QStatusBar(this);
     bar->setObjectName(QStringLiteral("StatusBar1"));
-    m_statusLabel = new QLabel(bar);
+    // Elided: the window's width never follows its status text.
+    m_statusLabel = new ElidedLabel(bar);
     m_statusLabel->setObjectName(QStringLiteral("RunStatusLabel"));
     bar->addWidget(m_statusLabel, 1);
+    m_logCount = new QToolButton(bar);
+    m_logCount->setObjectName(QStringLiteral("RunLogCount"));
+    m_logCount->setAutoRaise(true);
+    m_logCount->setToolTip(QStringLiteral("Open the run log: every warning of the run, with its time"));
+    m_logCount->hide();
+    bar->addPermanentWidget(m_logCount);
     setStatusBar(bar);
 }
 

@@ -3,6 +3,7 @@
 
 #include "BuildSettings.h"
 #include "MessagePresenter.h"
+#include "RunLogDock.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -42,6 +43,10 @@ void MainWindow::buildMainMenu()
     item(tools, "Crawlsettings1", QStringLiteral("Crawl settings\u2026"), [this] { emit crawlSettingsRequested(); });
     item(tools, "ChangesSinceLastRun1", QStringLiteral("Changes since last run\u2026"),
          &MainWindow::ChangesSinceLastRun1Click);
+    QAction *log = m_logDock->toggleViewAction();
+    log->setObjectName(QStringLiteral("RunLog1"));
+    log->setText(QStringLiteral("Run log"));
+    tools->addAction(log);
 
     QMenu *about = bar->addMenu(QStringLiteral("About"));
     about->setObjectName(QStringLiteral("About1"));

@@ -2,11 +2,11 @@
 
 #include "Box.h"
 #include "Browser.h"
+#include "ElidedLabel.h"
 #include "Engine.h"
 
-#include <QLabel>
 
-RunStatus::RunStatus(Engine &engine, Box &result, QLabel *label, QObject *parent)
+RunStatus::RunStatus(Engine &engine, Box &result, ElidedLabel *label, QObject *parent)
     : QObject(parent), m_engine(engine), m_result(result), m_label(label)
 {
     connect(&engine, &Engine::runStarted, this, [this] {
@@ -63,7 +63,9 @@ void RunStatus::runResumable()
 
 QString RunStatus::text() const
 {
-    QString counts = QStringLiteral("%1 pages visited | %2 results").arg(m_pages).arg(m_result.count());
+    const int results = m_result.count();
+    QString counts = (m_pages == 1 ? QStringLiteral("1 page visited") : QStringLiteral("%1 pages visited").arg(m_pages))
+                     + (results == 1 ? QStringLiteral(" | 1 result") : QStringLiteral(" | %1 results").arg(results));
     if (m_unreadable > 0)
         counts += QStringLiteral(" | %1 could not be read, the last: %2").arg(m_unreadable).arg(m_lastUnreadable);
     if (!m_keptOut.isEmpty())

@@ -6,7 +6,7 @@
 
 class Box;
 class Engine;
-class QLabel;
+class ElidedLabel;
 
 // The status bar's account of a run, since a crawl can take hours: running or idle, the
 // line, the pages visited, the result count, the pages that could not be read (the last
@@ -15,7 +15,7 @@ class QLabel;
 class RunStatus : public QObject {
     Q_OBJECT
 public:
-    RunStatus(Engine &engine, Box &result, QLabel *label, QObject *parent = nullptr);
+    RunStatus(Engine &engine, Box &result, ElidedLabel *label, QObject *parent = nullptr);
 
     // Start ended with a command's error (the engine sends no runFinished then).
     void runFailed();
@@ -30,7 +30,7 @@ private:
 
     Engine &m_engine;
     Box &m_result;
-    QLabel *m_label;
+    ElidedLabel *m_label;
     int m_line = -1;
     int m_pages = 0;
     int m_unreadable = 0;

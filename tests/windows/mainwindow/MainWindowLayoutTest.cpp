@@ -172,7 +172,7 @@ TEST_F(WindowStructure, MenusInOrder)
     EXPECT_EQ(itemsOf("Tools1"), (QStringList{"Article and text tools|Articleandtexttools1",
                                               "Keyword tool|Keywordtool1", "Mail Wizard|MailWizard1", "-",
                                               "Crawl settings\u2026|Crawlsettings1",
-                                              "Changes since last run\u2026|ChangesSinceLastRun1"}));
+                                              "Changes since last run\u2026|ChangesSinceLastRun1", "Run log|RunLog1"}));
     EXPECT_EQ(itemsOf("About1"), (QStringList{"About Tarn Web Crawler|AboutTarnWebCrawler1", "Credits|Credits1",
                                               "Visit Homepage|VisitHomepage1", "-", "Morvane|Morvane1"}));
     EXPECT_EQ(itemsOf("PopupMenu2"), (QStringList{"Visit url with intern browser|Visiturlwithinternbrowser1",

@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include "ElidedLabel.h"
 #include "EngineError.h"
 
 #include <QLabel>
@@ -25,7 +26,7 @@ protected:
                                       QStringLiteral("ExtractEMailsToResult"),
                                       QStringLiteral("FollowAllLinksInFollowEnd")});
     }
-    QString status() const { return child<QLabel>("RunStatusLabel")->text(); }
+    QString status() const { return child<ElidedLabel>("RunStatusLabel")->text(); }
 };
 
 TEST_F(RunControl, StartRunsTheScriptAndTidiesTheBoxes)
@@ -49,7 +50,7 @@ TEST_F(RunControl, AddressesRobotsTxtKeptOutAreCountedOncePerRun)
     browser.robotsRefused = {QStringLiteral("http://s/b")};
     click("ToolButton1");
     EXPECT_EQ(window->resultBox().lines(), QStringList{"a@s.example"});
-    EXPECT_EQ(status(), QStringLiteral("Idle: the run finished | 2 pages visited | 1 results | 1 kept out by robots.txt"));
+    EXPECT_EQ(status(), QStringLiteral("Idle: the run finished | 2 pages visited | 1 result | 1 kept out by robots.txt"));
 
     browser.robotsRefused.clear();
     click("ToolButton1");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,11 @@ public:
     // One Refused verdict (the engine may ask about one address many times).
     void refused(const QString &url, const QString &robotsUrl, const QString &reason);
     // A warning line per site, in the order the sites first refused.
+    struct SiteWarning {
+        QString site;     // scheme, host and port
+        QString warning;  // "warning: N addresses of SITE not visited: reason"
+    };
+    QList<SiteWarning> sites() const;
     QStringList warnings() const;
 
 private:

@@ -11,17 +11,25 @@ void RobotsReport::refused(const QString &url, const QString &robotsUrl, const Q
     it->reason = reason;
 }
 
-QStringList RobotsReport::warnings() const
+QList<RobotsReport::SiteWarning> RobotsReport::sites() const
 {
-    QStringList lines;
+    QList<SiteWarning> told;
     for (const Site &s : m_sites) {
         QString site = s.robotsUrl;
         if (site.endsWith(QLatin1String("/robots.txt")))
             site.chop(11);
         const qsizetype n = s.urls.size();
-        lines.append(QStringLiteral("warning: %1 %2 of %3 not visited: %4")
-                         .arg(n)
-                         .arg(n == 1 ? QStringLiteral("address") : QStringLiteral("addresses"), site, s.reason));
+        told.append({site, QStringLiteral("warning: %1 %2 of %3 not visited: %4")
+                               .arg(n)
+                               .arg(n == 1 ? QStringLiteral("address") : QStringLiteral("addresses"), site, s.reason)});
     }
+    return told;
+}
+
+QStringList RobotsReport::warnings() const
+{
+    QStringList lines;
+    for (const SiteWarning &s : sites())
+        lines.append(s.warning);
     return lines;
 }
