@@ -79,6 +79,8 @@ void Engine::CommandsMaker(int LineFrom, int LineTo)
     RunFrame &frame = scope.frame;
     for (int line = LineFrom; line <= LineTo; ++line) {
         frame.line = line;
+        if (m_lineGate && !m_lineGate(line))
+            return;
         QString text, folded;
         bool haveFolded = false;
         for (int keyword = line == LineFrom ? firstKeyword : 0; keyword < int(std::size(kKeywords)); ++keyword) {

@@ -41,6 +41,11 @@ void Engine::setVisitCheckpoint(std::function<void(const QByteArray &position)> 
     m_checkpoint = std::move(checkpoint);
 }
 
+void Engine::setLineGate(std::function<bool(int line)> gate)
+{
+    m_lineGate = std::move(gate);
+}
+
 const RunFrame *Engine::resumedFrame(RunFrame::Kind kind, int line)
 {
     if (!m_resuming || m_resumeNext >= m_resume.frames.size())

@@ -47,6 +47,12 @@ public:
     // run's place as RunPosition bytes: a job folder makes the boxes and that place durable
     // there, so a run killed during the visit can be resumed. Not called in a nested run.
     void setVisitCheckpoint(std::function<void(const QByteArray &position)> checkpoint);
+    // Called before each script line a run makes, at every level (a follow-all block's lines on
+    // each of its pages too), while nothing of the line has run yet. Returning false leaves the
+    // rest of that level's lines (the window's Stop during a pause at a breakpoint); the block
+    // and the run loop then see StopRequested. The window marks the running line here and pauses
+    // at breakpoints and single steps.
+    void setLineGate(std::function<bool(int line)> gate);
     // Asks the run to end at its next test (before the next line or the next block URL).
     void Stop();
     // Runs script lines LineFrom..LineTo, every keyword test on each line read afresh.
@@ -158,6 +164,7 @@ private:
     size_t m_resumeNext = 0;
     bool m_resuming = false;
     std::function<void(const QByteArray &)> m_checkpoint;
+    std::function<bool(int)> m_lineGate;
 };
 
 // One level of the run's nesting, kept in the engine's frame list while it is under way, so a

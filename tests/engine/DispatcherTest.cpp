@@ -195,3 +195,49 @@ TEST(RunControl, AHistoryBoxFilledByTheBrowsersOwnReportEndsTheRunWithItsMessage
 }
 
 } // namespace
+
+namespace {
+
+// The window's breakpoints pause in the line gate: it sees every line before it runs, a block's
+// lines on each of its pages, and a false answer (a Stop during the pause) runs nothing more.
+TEST(Dispatcher, TheLineGateSeesEveryLineBeforeItRunsAndCanEndTheRun)
+{
+    EngineFixture f;
+    f.page("http://h/a");
+    f.page("http://h/b");
+    f.follow.setLines({"http://h/a", "http://h/b"});
+    f.setScript({"ExcludeTextInLink \"zzz\"", "FollowAllLinksInFollow \"0\"", "Wait \"0\"",
+                 "FollowAllLinksInFollowEnd", "ResetExcludeTextBox"});
+    QList<int> seen;
+    QStringList excludeWhenSeen;
+    f.engine.setLineGate([&](int line) {
+        seen.append(line);
+        excludeWhenSeen.append(f.exclude.lines().join(u','));
+        return true;
+    });
+    f.engine.Start();
+    // The block's lines (its end line included) on each page, then the lines after the block
+    // start once more at the top level.
+    EXPECT_EQ(seen, (QList<int>{0, 1, 2, 3, 2, 3, 2, 3, 4}));
+    EXPECT_EQ(excludeWhenSeen.first(), "");  // before line 0 ran
+    EXPECT_EQ(excludeWhenSeen.last(), "zzz");  // before line 4 ran
+    EXPECT_TRUE(f.exclude.lines().isEmpty());
+
+    // Stopped at the second page's block line: that line and everything after it do not run.
+    seen.clear();
+    int blockLines = 0;
+    f.engine.setLineGate([&](int line) {
+        seen.append(line);
+        if (line == 2 && ++blockLines == 2) {
+            f.engine.Stop();
+            return false;
+        }
+        return true;
+    });
+    f.engine.Start();
+    EXPECT_EQ(seen, (QList<int>{0, 1, 2, 3, 2}));
+    EXPECT_EQ(f.exclude.lines(), QStringList{"zzz"});  // line 4 never ran
+    EXPECT_EQ(f.engine.runDepth(), 0);
+}
+
+} // namespace
