@@ -82,7 +82,7 @@ std::vector<DispatchRow> makeTable()
          [](Engine &e, int l) { e.CheckDoubleLinesIn(first(e, l), false); }},
         {"CheckDoubleLinesCSIn", {U::BoxName, "the box"}, kNotRead,
          [](Engine &e, int l) { e.CheckDoubleLinesIn(first(e, l), true); }},
-        {"Wait", {U::Integer, "the milliseconds"}, kNotRead, [](Engine &e, int l) { e.Wait(first(e, l)); }},
+        {"Wait", {U::Integer, "the time in milliseconds"}, kNotRead, [](Engine &e, int l) { e.Wait(first(e, l)); }},
         {"GenerateLinksToResult", {U::NumberRange, "the address pattern"}, kNotRead,
          [](Engine &e, int l) { e.GenerateLinksToResult(first(e, l)); }},
     };
