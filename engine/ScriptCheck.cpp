@@ -200,6 +200,9 @@ void Checker::file(int i, const char *keyword, const ParameterRead &read, const 
 void Checker::blocks()
 {
     const int count = int(m_lines.text.size());
+    std::vector<int> nextEnd(size_t(count) + 1, count);  // the first end line at or after each line
+    for (int i = count - 1; i >= 0; --i)
+        nextEnd[size_t(i)] = m_lines.ends[size_t(i)] ? i : nextEnd[size_t(i) + 1];
     std::vector<bool> used(size_t(count), false);
     bool anyStart = false;
     for (int i = 0; i < count; ++i) {
@@ -217,9 +220,7 @@ void Checker::blocks()
         if (!m_lines.starts[size_t(i)])
             continue;
         anyStart = true;
-        int end = i + 1;
-        while (end < count && !m_lines.ends[size_t(end)])
-            ++end;
+        const int end = nextEnd[size_t(i) + 1];
         if (end < count)
             used[size_t(end)] = true;
         else
