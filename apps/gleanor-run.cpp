@@ -6,7 +6,9 @@
 #include "QuietMessages.h"
 #include "RunBoxes.h"
 #include "RunOptions.h"
+#include "ScriptCheck.h"
 #include "Shard.h"
+#include "TextFile.h"
 #include "WebEngineStartup.h"
 
 #include <QCoreApplication>
@@ -16,6 +18,7 @@
 namespace {
 
 constexpr int kBadUsage = 2;
+constexpr int kFindings = 1;
 
 void printLine(std::FILE *out, const QString &text)
 {
@@ -38,6 +41,22 @@ qsizetype boxCapacity()
     return ok && value >= 0 ? qsizetype(value) : MemoryBox::kDefaultCapacity;
 }
 
+// --check: one line per finding, "SCRIPT:LINE: what it means", on standard output.
+int checkScript(const QString &script)
+{
+    QStringList lines;
+    try {
+        lines = TextFile::readLines(script);
+    } catch (const EngineError &e) {
+        printLine(stderr, QStringLiteral("error: ") + e.message());
+        return kBadUsage;
+    }
+    const QList<ScriptFinding> findings = ScriptCheck::check(lines);
+    for (const ScriptFinding &finding : findings)
+        printLine(stdout, QStringLiteral("%1:%2: %3").arg(script, QString::number(finding.line + 1), finding.message));
+    return findings.isEmpty() ? 0 : kFindings;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -52,6 +71,8 @@ int main(int argc, char **argv)
         return kBadUsage;
     }
     const RunOptions &options = parsed.options;
+    if (options.check)
+        return checkScript(options.script);
 
     // The script and the named boxes are read before the browser starts: a wrong name costs nothing.
     RunBoxes boxes(boxCapacity());

@@ -2,7 +2,6 @@
 
 #include "CommandLine.h"
 #include "LineOps.h"
-#include "TextFold.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -27,15 +26,15 @@ void Engine::RemoveLinesFromFileInResult(const QString &fileName, bool caseSigni
 
 Box *Engine::boxByName(const QString &name) const
 {
-    const QString folded = asciiFold(name);
-    if (folded == u"result")
-        return &m_boxes.result;
-    if (folded == u"follow")
-        return &m_boxes.follow;
-    if (folded == u"exclude")
-        return &m_boxes.exclude;
-    if (folded == u"only")
-        return &m_boxes.only;
+    const std::optional<CommandLine::NamedBox> named = CommandLine::namedBox(name);
+    if (!named)
+        return nullptr;
+    switch (*named) {
+    case CommandLine::NamedBox::Result: return &m_boxes.result;
+    case CommandLine::NamedBox::Follow: return &m_boxes.follow;
+    case CommandLine::NamedBox::Exclude: return &m_boxes.exclude;
+    case CommandLine::NamedBox::Only: return &m_boxes.only;
+    }
     return nullptr;
 }
 

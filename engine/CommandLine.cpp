@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "Engine.h"
+#include "TextFold.h"
 
 namespace CommandLine {
 
@@ -37,6 +38,52 @@ QString compose(const QString &keyword, const QStringList &parameters)
     if (parameters.isEmpty())
         return keyword;
     return keyword + QStringLiteral(" \"") + parameters.join(QStringLiteral("\":\"")) + u'"';
+}
+
+std::optional<NamedBox> namedBox(const QString &name)
+{
+    const QString folded = asciiFold(name);
+    if (folded == u"result")
+        return NamedBox::Result;
+    if (folded == u"follow")
+        return NamedBox::Follow;
+    if (folded == u"exclude")
+        return NamedBox::Exclude;
+    if (folded == u"only")
+        return NamedBox::Only;
+    return std::nullopt;
+}
+
+std::optional<NumberRange> numberRange(const QString &parameter, QString *why)
+{
+    auto none = [why](const QString &reason) {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
+    const qsizetype open = parameter.indexOf(QStringLiteral("$\\"));
+    const qsizetype close = open < 0 ? -1 : parameter.indexOf(QStringLiteral("\\$"), open + 2);
+    if (close < 0)
+        return none(QStringLiteral("holds no number range $\\start:end:step\\$"));
+    const QStringList parts = parameter.mid(open + 2, close - open - 2).split(u':');
+    if (parts.size() != 3)
+        return none(QStringLiteral("has a number range of %1 parts, not the three start:end:step").arg(parts.size()));
+    NumberRange range;
+    const struct {
+        const char *name;
+        int *value;
+    } numbers[] = {{"start", &range.start}, {"end", &range.end}, {"step", &range.step}};
+    for (int i = 0; i < 3; ++i)
+        if (!IsInteger(parts[i], numbers[i].value))
+            return none(QStringLiteral("has a range whose %1 \"%2\" is no whole number")
+                            .arg(QLatin1String(numbers[i].name), parts[i]));
+    if (range.start < 0 || range.end < 0)
+        return none(QStringLiteral("has a range that starts or ends below 0"));
+    if (range.step < 1)
+        return none(QStringLiteral("has a range whose step is below 1"));
+    range.prefix = parameter.left(open);
+    range.suffix = parameter.mid(close + 2);
+    return range;
 }
 
 } // namespace CommandLine

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The parts of a command line: keyword "first":"second". There is no escape character.
 namespace CommandLine {
@@ -16,6 +17,21 @@ QString secondParameter(const QString &line);
 // the parameters, each in double quotes, joined by the separator ":". Texts are written as they
 // stand (nothing is trimmed or escaped).
 QString compose(const QString &keyword, const QStringList &parameters = {});
+
+// The boxes a parameter can name, letter case aside: "result", "follow", "exclude", "only".
+enum class NamedBox { Result, Follow, Exclude, Only };
+std::optional<NamedBox> namedBox(const QString &name);
+
+// A number range in a parameter, "P$\a:b:s\$S": the text before it, start a, end b, step s and
+// the text after it.
+struct NumberRange {
+    QString prefix, suffix;
+    int start = 0, end = 0, step = 1;
+};
+// The parameter's range, or nullopt when it holds none a generator can use (no "$\...\$", not
+// three parts, a part that is no whole number by IsInteger, a start or end below 0, a step
+// below 1); *why then says which, in the user's words.
+std::optional<NumberRange> numberRange(const QString &parameter, QString *why = nullptr);
 
 } // namespace CommandLine
 

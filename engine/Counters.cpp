@@ -24,33 +24,10 @@ void appendNumbered(Box &target, const QString &prefix, const QString &suffix, q
     }
 }
 
-// "P$\a:b:s\$S": the text before the number, the range and the text after it.
-bool parseRange(const QString &parameter, QString *prefix, QString *suffix, int *start, int *end, int *step)
-{
-    const qsizetype open = parameter.indexOf(QStringLiteral("$\\"));
-    if (open < 0)
-        return false;
-    const qsizetype close = parameter.indexOf(QStringLiteral("\\$"), open + 2);
-    if (close < 0)
-        return false;
-    const QStringList parts = parameter.mid(open + 2, close - open - 2).split(u':');
-    if (parts.size() != 3)
-        return false;
-    if (!IsInteger(parts[0], start) || !IsInteger(parts[1], end) || !IsInteger(parts[2], step))
-        return false;
-    if (*start < 0 || *end < 0 || *step < 1)
-        return false;
-    *prefix = parameter.left(open);
-    *suffix = parameter.mid(close + 2);
-    return true;
-}
-
 void generateFromParameter(Box &target, const QString &parameter)
 {
-    QString prefix, suffix;
-    int start = 0, end = 0, step = 1;
-    if (parseRange(parameter, &prefix, &suffix, &start, &end, &step))
-        appendNumbered(target, prefix, suffix, start, end, step, 0);
+    if (const std::optional<CommandLine::NumberRange> range = CommandLine::numberRange(parameter))
+        appendNumbered(target, range->prefix, range->suffix, range->start, range->end, range->step, 0);
 }
 
 } // namespace

@@ -84,7 +84,8 @@ public:
     void CollectDeepLinks();
     void AppendPageSource(Box &box);
 
-    // --- follow-all block (followall.cpp) ---------------------------------------------------
+    // --- follow-all block (followall.cpp, followallwalk.cpp) ------------------------------------
+    // Begins the block of the script line startLine (or takes up a resumed one) and walks it.
     void FollowAllLinksInFollow(const QString &depthText, int startLine);
 
     // --- e-mails (emails.cpp) ----------------------------------------------------------------
@@ -142,7 +143,6 @@ private:
     void record(const QString &url);
     void walkLinks(Box &target, bool skipScriptAndMail);
     void runLines(int firstLine);
-    void restoreEntries(BlockWalk &walk);
     // The frame of the same kind and line a resumed run saved for this level, or null when
     // the run is not being resumed (or this level lies below the saved place).
     const RunFrame *resumedFrame(RunFrame::Kind kind, int line);
@@ -150,6 +150,7 @@ private:
     // made is behind it, its block lines are under way.
     bool resumingBelow() const { return m_resuming && m_resumeNext < m_resume.frames.size(); }
     struct FrameScope;
+    friend class FollowAllWalk;
 
     EngineBoxes m_boxes;
     AddressBox &m_address;

@@ -111,29 +111,42 @@ QByteArray RobotsRules::pathOf(const QUrl &url)
     return path;
 }
 
-RobotsRules RobotsRules::parse(const QByteArray &fullText, const QByteArrayList &productTokens)
+// The lines of a robots.txt that are read: the first kMaxBytes without a line the limit cuts
+// (half a rule could say the opposite of the whole), without a UTF-8 byte-order mark.
+QByteArray RobotsRules::readablePart(const QByteArray &fullText)
 {
     QByteArray text = fullText.left(kMaxBytes);
     if (fullText.size() > kMaxBytes) {
-        // A line cut by the limit is not read: half a rule could say the opposite of the whole.
         const qsizetype lastBreak = std::max(text.lastIndexOf('\n'), text.lastIndexOf('\r'));
         text.truncate(std::max<qsizetype>(lastBreak, 0));
     }
     if (text.startsWith("\xEF\xBB\xBF"))
         text.remove(0, 3);
+    return text;
+}
 
-    QByteArrayList ours;
-    for (const QByteArray &token : productTokens)
-        ours.append(token.toLower());
+// An Allow or Disallow line's path pattern as a rule.
+RobotsRules::Rule RobotsRules::ruleFrom(QByteArray pattern, bool allow)
+{
+    if (!pattern.startsWith('/') && !pattern.startsWith('*'))
+        pattern.prepend('/');
+    Rule rule;
+    rule.allow = allow;
+    rule.anchored = pattern.endsWith('$');
+    if (rule.anchored)
+        pattern.chop(1);
+    pattern = canonical(pattern);
+    rule.specificity = pattern.size() + (rule.anchored ? 1 : 0);
+    rule.pieces = pattern.split('*');
+    return rule;
+}
 
-    struct Group {
-        QByteArrayList agents;
-        std::vector<Rule> rules;
-        std::optional<double> crawlDelay;
-    };
+// The groups in the order the file gives them: user-agent lines in a row open one group, and
+// the rules and Crawl-delay lines after them belong to it.
+std::vector<RobotsRules::Group> RobotsRules::readGroups(const QByteArray &text)
+{
     std::vector<Group> groups;
     bool inAgentLines = false;  // the last line that counts was a user-agent line
-
     qsizetype start = 0;
     while (start <= text.size()) {
         qsizetype end = start;
@@ -153,20 +166,9 @@ RobotsRules RobotsRules::parse(const QByteArray &fullText, const QByteArrayList 
         const bool allow = line->key == "allow";
         if (allow || line->key == "disallow") {
             inAgentLines = false;
-            if (groups.empty() || line->value.isEmpty())
-                continue;  // a rule outside any group, or an empty one, which rules nothing
-            QByteArray pattern = line->value;
-            if (!pattern.startsWith('/') && !pattern.startsWith('*'))
-                pattern.prepend('/');
-            Rule rule;
-            rule.allow = allow;
-            rule.anchored = pattern.endsWith('$');
-            if (rule.anchored)
-                pattern.chop(1);
-            pattern = canonical(pattern);
-            rule.specificity = pattern.size() + (rule.anchored ? 1 : 0);
-            rule.pieces = pattern.split('*');
-            groups.back().rules.push_back(std::move(rule));
+            // A rule outside any group, or an empty one, rules nothing.
+            if (!groups.empty() && !line->value.isEmpty())
+                groups.back().rules.push_back(ruleFrom(line->value, allow));
         } else if (line->key == "crawl-delay") {
             inAgentLines = false;
             bool ok = false;
@@ -178,23 +180,35 @@ RobotsRules RobotsRules::parse(const QByteArray &fullText, const QByteArrayList 
         }
         // Anything else (Sitemap, unknown keys) belongs to no group and ends none.
     }
+    return groups;
+}
 
-    auto chosen = [&](auto named) {
-        RobotsRules rules;
-        bool any = false;
-        for (const Group &g : groups) {
-            if (!std::any_of(g.agents.begin(), g.agents.end(), named))
-                continue;
-            any = true;
-            rules.m_rules.insert(rules.m_rules.end(), g.rules.begin(), g.rules.end());
-            if (g.crawlDelay)
-                rules.m_crawlDelay = std::max(rules.m_crawlDelay.value_or(0.0), *g.crawlDelay);
-        }
-        return any ? std::optional<RobotsRules>(std::move(rules)) : std::nullopt;
-    };
-    if (auto rules = chosen([&](const QByteArray &agent) { return agent != "*" && ours.contains(agent); }))
+// The groups one of whose agents `named` accepts, merged; nullopt when there is none.
+template <typename Named>
+std::optional<RobotsRules> RobotsRules::merged(const std::vector<Group> &groups, Named named)
+{
+    RobotsRules rules;
+    bool any = false;
+    for (const Group &g : groups) {
+        if (!std::any_of(g.agents.begin(), g.agents.end(), named))
+            continue;
+        any = true;
+        rules.m_rules.insert(rules.m_rules.end(), g.rules.begin(), g.rules.end());
+        if (g.crawlDelay)
+            rules.m_crawlDelay = std::max(rules.m_crawlDelay.value_or(0.0), *g.crawlDelay);
+    }
+    return any ? std::optional<RobotsRules>(std::move(rules)) : std::nullopt;
+}
+
+RobotsRules RobotsRules::parse(const QByteArray &fullText, const QByteArrayList &productTokens)
+{
+    QByteArrayList ours;
+    for (const QByteArray &token : productTokens)
+        ours.append(token.toLower());
+    const std::vector<Group> groups = readGroups(readablePart(fullText));
+    if (auto rules = merged(groups, [&](const QByteArray &agent) { return agent != "*" && ours.contains(agent); }))
         return *rules;
-    if (auto rules = chosen([](const QByteArray &agent) { return agent == "*"; }))
+    if (auto rules = merged(groups, [](const QByteArray &agent) { return agent == "*"; }))
         return *rules;
     return RobotsRules();
 }

@@ -46,7 +46,17 @@ private:
         bool allow = false;
         qsizetype specificity = 0;  // octets of the pattern as written in canonical form
     };
+    struct Group {
+        QByteArrayList agents;  // product tokens, lower case
+        std::vector<Rule> rules;
+        std::optional<double> crawlDelay;
+    };
     static bool matches(const Rule &rule, const QByteArray &path);
+    static QByteArray readablePart(const QByteArray &fullText);
+    static Rule ruleFrom(QByteArray pattern, bool allow);
+    static std::vector<Group> readGroups(const QByteArray &text);
+    template <typename Named>
+    static std::optional<RobotsRules> merged(const std::vector<Group> &groups, Named named);
 
     std::vector<Rule> m_rules;
     std::optional<double> m_crawlDelay;

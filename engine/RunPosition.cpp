@@ -24,11 +24,13 @@ QByteArray RunPosition::encode(const std::deque<RunFrame> &frames, quint64 buffe
         if (f.kind != RunFrame::Block)
             continue;
         const BlockWalk &w = f.walk;
+        const WalkPlace &at = w.place;
+        const PendingLinks &pending = w.pending;
         // The entry in hand is stored as the buffer index it points at; see decode.
-        const qint32 current = w.inPass && w.entry < w.entries.size() ? w.entries[w.entry] : -1;
-        out << qint32(w.depth) << qint32(w.endLine) << qint32(w.followCount) << qint32(w.followIndex)
-            << w.inPasses << qint64(w.pass) << w.inPass << qint32(w.passCount) << current << w.walked
-            << qint32(w.finishFrom) << qint32(w.known) << quint64(w.resets);
+        const qint32 current = at.inPass && at.entry < pending.entries.size() ? pending.entries[at.entry] : -1;
+        out << qint32(w.depth) << qint32(w.endLine) << qint32(w.followCount) << qint32(at.followIndex)
+            << at.inPasses << qint64(at.pass) << at.inPass << qint32(at.passCount) << current << at.walked
+            << qint32(at.finishFrom) << qint32(pending.known) << quint64(pending.resets);
     }
     return bytes;
 }
@@ -59,23 +61,24 @@ RunPosition RunPosition::decode(const QByteArray &bytes)
         f.keyword = keyword;
         if (f.kind == RunFrame::Block) {
             BlockWalk &w = f.walk;
+            WalkPlace &at = w.place;
             qint32 depth, endLine, followCount, followIndex, passCount, current, finishFrom, known;
             qint64 pass;
             quint64 resets;
-            in >> depth >> endLine >> followCount >> followIndex >> w.inPasses >> pass >> w.inPass >> passCount
-                >> current >> w.walked >> finishFrom >> known >> resets;
+            in >> depth >> endLine >> followCount >> followIndex >> at.inPasses >> pass >> at.inPass >> passCount
+                >> current >> at.walked >> finishFrom >> known >> resets;
             w.depth = depth;
             w.endLine = endLine;
             w.followCount = followCount;
-            w.followIndex = followIndex;
-            w.pass = pass;
-            w.passCount = passCount;
-            w.finishFrom = finishFrom;
-            w.known = known;
-            w.resets = resets;
+            at.followIndex = followIndex;
+            at.pass = pass;
+            at.passCount = passCount;
+            at.finishFrom = finishFrom;
+            w.pending.known = known;
+            w.pending.resets = resets;
             // Until the engine rebuilds the entries from the boxes, the one in hand stands alone.
             if (current >= 0)
-                w.entries = {current};
+                w.pending.entries = {current};
         }
         position.frames.push_back(std::move(f));
     }

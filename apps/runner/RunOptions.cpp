@@ -90,6 +90,12 @@ void addOptions(QCommandLineParser &parser)
                         "A finished job is not run again. Replaces --checkpoint."),
          QStringLiteral("DIR")},
         {QStringLiteral("restart"), QStringLiteral("With --job: begin the job afresh, dropping what DIR holds.")},
+        {QStringLiteral("check"),
+         QStringLiteral("Check the script instead of running it: one line per finding on standard output (a line "
+                        "that fires no command or several, a follow-all block without its end or an end without "
+                        "its block, a parameter read as a number that is none, a box name that names no box, a "
+                        "list file that cannot be read), exit status 0 when clean and 1 with findings. Starts no "
+                        "browser and takes no other option.")},
     });
     // Not addHelpOption(): its --help-all would promise Qt's own options, which this command
     // line does not take.
@@ -174,6 +180,14 @@ ParsedOptions parseRunOptions(const QStringList &args)
 
     RunOptions &o = parsed.options;
     o.script = positional.first();
+    if (parser.isSet(QStringLiteral("check"))) {
+        // A check reads the script alone: an option of a run would seem to be checked too.
+        for (const QString &name : parser.optionNames())
+            if (name != u"check")
+                return usageError(QStringLiteral("--check checks the script only: leave out --%1").arg(name));
+        o.check = true;
+        return parsed;
+    }
     o.followFile = parser.value(QStringLiteral("follow"));
     o.resultFile = parser.value(QStringLiteral("result"));
     o.excludeFile = parser.value(QStringLiteral("exclude"));

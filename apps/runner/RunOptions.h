@@ -27,6 +27,7 @@ struct RunOptions {
     QStringList changesIgnore; // regular expressions: parts of a page's text that never count
     QString jobDir;            // --job DIR: the run kept durable there, resumed when started again
     bool restartJob = false;   // --restart: the job in jobDir begun afresh
+    bool check = false;        // --check: the script is checked, not run
 };
 
 struct ParsedOptions {

@@ -72,4 +72,18 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// Every example checks clean with gleanor-run --check, as it stands in Scripts/ (a finding meant
+// to be there would be listed here with its example).
+TEST(ExampleScriptsCheck, EveryExampleChecksClean)
+{
+    const QStringList examples = QDir(QStringLiteral(GLEANOR_SOURCE_DIR "/Scripts")).entryList({"*.scrx"}, QDir::Files);
+    ASSERT_GE(examples.size(), 5);
+    for (const QString &example : examples) {
+        const RunOutcome o = runGleanor({"--check", QStringLiteral(GLEANOR_SOURCE_DIR "/Scripts/") + example});
+        ASSERT_TRUE(o.finished) << example.toStdString();
+        EXPECT_EQ(o.exitCode, 0) << example.toStdString() << ": " << o.out.toStdString() << o.err.toStdString();
+        EXPECT_EQ(o.out, QString()) << example.toStdString();
+    }
+}
+
 } // namespace

@@ -432,4 +432,44 @@ TEST_F(GleanorRunTest, BoxesComeFromFilesAndTheResultGoesToStdoutWithoutOut)
                          "GenerateLinksToResult \"n$\\1:3:1\\$.html\"\n"));
 }
 
+// --check reads the script, and only it: a line per finding with its number as a user counts
+// lines, exit status 1 with findings, 0 when clean, 2 when the script cannot be read. Neither a
+// display platform nor Chromium's helper process is there: a check must need neither.
+TEST_F(GleanorRunTest, CheckPrintsALinePerFindingAndRunsNothing)
+{
+    const QStringList noBrowser = {"QT_QPA_PLATFORM=no-such-platform", "QTWEBENGINEPROCESS_PATH=/nonexistent"};
+    const QString faulty = writeScript({"ExcludeTextInLink \"wait\"", "", "FollowAllLinksInFollow \"x\"",
+                                        "RemoveLinesFromFileInResult \"absent.txt\"", "FollowAllLinksInFollowEnd",
+                                        QStringLiteral("AddLinkToFollow \"%1\"").arg(url("/crawl/index.html"))},
+                                       "faulty.scrx");
+    const RunOutcome o = runGleanor({"--check", faulty}, noBrowser);
+    ASSERT_TRUE(o.finished);
+    EXPECT_EQ(o.exitCode, 1) << o.err.toStdString();
+    const QStringList lines = TextFile::splitLines(o.out);
+    ASSERT_EQ(lines.size(), 4) << o.out.toStdString();
+    const char *expected[] = {":1: Fires 2 commands, ExcludeTextInLink and Wait", ":3: FollowAllLinksInFollow starts no block",
+                              ":4: RemoveLinesFromFileInResult would end the run", ":5: Ends no follow-all block"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(lines[i].startsWith(faulty + QLatin1String(expected[i]))) << lines[i].toStdString();
+    // A file the script names is looked for in the folder the program runs in, as a run opens it.
+    EXPECT_TRUE(lines[2].contains(QDir::current().absoluteFilePath("absent.txt"))) << lines[2].toStdString();
+    EXPECT_TRUE(o.err.isEmpty()) << o.err.toStdString();
+
+    const QString clean = writeScript({"AddLinkToFollow \"x\"", "FollowAllLinksInFollow \"0\"", "ExtractEMailsToResult",
+                                       "FollowAllLinksInFollowEnd"},
+                                      "clean.scrx");
+    const RunOutcome c = runGleanor({"--check", clean}, noBrowser);
+    EXPECT_EQ(c.exitCode, 0) << c.err.toStdString();
+    EXPECT_EQ(c.out, QString());
+    EXPECT_EQ(fileBytes(clean), QByteArray("\xEF\xBB\xBF") + "AddLinkToFollow \"x\"\r\nFollowAllLinksInFollow \"0\"\r\n"
+                                                              "ExtractEMailsToResult\r\nFollowAllLinksInFollowEnd\r\n");
+
+    const RunOutcome unreadable = runGleanor({"--check", path("absent.scrx")}, noBrowser);
+    EXPECT_EQ(unreadable.exitCode, 2);
+    EXPECT_TRUE(unreadable.err.contains("absent.scrx")) << unreadable.err.toStdString();
+    const RunOutcome misused = runGleanor({"--check", "--out", outDir(), clean}, noBrowser);
+    EXPECT_EQ(misused.exitCode, 2);
+    EXPECT_TRUE(misused.err.contains("--check checks the script only: leave out --out")) << misused.err.toStdString();
+}
+
 } // namespace

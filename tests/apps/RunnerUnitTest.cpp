@@ -93,6 +93,15 @@ TEST(RunOptionsTest, PageTimeoutZeroMeansNone)
     EXPECT_EQ(parseRunOptions(argv({"--page-timeout", "0", "a.scrx"})).options.browser.pageTimeoutMs, 0);
 }
 
+TEST(RunOptionsTest, CheckTakesTheScriptAlone)
+{
+    const ParsedOptions parsed = parseRunOptions(argv({"--check", "a.scrx"}));
+    EXPECT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
+    EXPECT_TRUE(parsed.options.check);
+    EXPECT_EQ(parsed.options.script, "a.scrx");
+    EXPECT_FALSE(parseRunOptions(argv({"a.scrx"})).options.check);
+}
+
 TEST(RunOptionsTest, BadUsageIsReportedWithItsReason)
 {
     struct Case {
@@ -131,6 +140,9 @@ TEST(RunOptionsTest, BadUsageIsReportedWithItsReason)
         {argv({"--changes", "s", "--changes-diff", "a.scrx"}), "--changes-diff writes its report into the --out folder"},
         {argv({"--changes", "s", "--changes-ignore", "ok", "--changes-ignore", "[open", "a.scrx"}),
          "--changes-ignore: \"[open\" is no valid regular expression"},
+        {argv({"--check"}), "no script given"},
+        {argv({"--check", "--quiet", "a.scrx"}), "--check checks the script only: leave out --quiet"},
+        {argv({"--engine", "http", "--check", "a.scrx"}), "--check checks the script only: leave out --engine"},
     };
     for (const Case &c : cases) {
         const ParsedOptions parsed = parseRunOptions(c.args);

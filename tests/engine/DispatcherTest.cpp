@@ -1,5 +1,7 @@
+#include "Dispatcher.h"
 #include "EngineError.h"
 #include "EngineFixture.h"
+#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +61,52 @@ TEST(Dispatcher, GenerateLinksToResultIsDispatched)
     f.engine.CommandsMaker(0, 1);
     EXPECT_EQ(f.result.lines(), (QStringList{"p1s", "p2s", "p3s"}));
     EXPECT_EQ(f.follow.count(), 0);
+}
+
+QStringList keywordsFiredBy(const QString &line)
+{
+    QStringList keywords;
+    for (const size_t row : Dispatcher::firedBy(line))
+        keywords.append(QLatin1String(Dispatcher::table()[row].keyword));
+    return keywords;
+}
+
+// What the script check reports is what the dispatcher runs: the same test, the same order.
+TEST(Dispatcher, FiredByNamesTheCommandsALineRunsInTheirOrder)
+{
+    const struct {
+        QString line;
+        QStringList fired;
+    } cases[] = {
+        {"ExcludeTextInLink \"wait\"", {"ExcludeTextInLink", "Wait"}},
+        {"AddLinkToFollow \"x ResetResultBox\"", {"AddLinkToFollow", "ResetResultBox"}},
+        {"FOLLOWALLLINKSINFOLLOWEND", {"FollowAllLinksInFollow"}},
+        // Keywords that look alike do not hold one another.
+        {"ExtractAllLinksToFollow", {"ExtractAllLinksToFollow"}},
+        {"CheckDoubleLinesCSIn \"result\"", {"CheckDoubleLinesCSIn"}},
+        {"RemoveLinesFromFileCSInResult \"a\"", {"RemoveLinesFromFileCSInResult"}},
+        {"GenerateLinksToResult \"p$\\1:2:1\\$\"", {"GenerateLinksToResult"}},
+        // Only ASCII letters fold: a dotted capital I is no i.
+        {QString::fromUtf8("WA\u0130T \"5\""), {}},
+        {"", {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(keywordsFiredBy(c.line), c.fired) << c.line.toStdString();
+}
+
+// A keyword inside another would fire with it on every line that names the longer one.
+TEST(Dispatcher, NoKeywordHoldsAnotherAndEachIsTestedOnce)
+{
+    const std::vector<DispatchRow> &table = Dispatcher::table();
+    for (size_t a = 0; a < table.size(); ++a) {
+        for (size_t b = 0; b < table.size(); ++b) {
+            if (a != b) {
+                EXPECT_FALSE(QString::fromLatin1(table[a].keyword).contains(QLatin1String(table[b].keyword),
+                                                                            Qt::CaseInsensitive))
+                    << table[a].keyword << " holds " << table[b].keyword;
+            }
+        }
+    }
 }
 
 TEST(RunControl, StartEmptiesVisitedRunsEveryLineAndTidiesThreeBoxes)

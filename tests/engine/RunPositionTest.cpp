@@ -179,4 +179,46 @@ TEST(RunPosition, APositionThatDoesNotFitTheScriptIsRefused)
     EXPECT_THROW(other.engine.Resume(RunPosition::decode(saved->position)), EngineError);
 }
 
+// Job folders hold positions as these bytes: a change to them is a change of the job format.
+TEST(RunPosition, ItsBytesStayThoseJobFoldersHold)
+{
+    RunPosition position;
+    position.bufferResets = 3;
+    RunFrame line;
+    line.line = 2;
+    line.keyword = 3;
+    RunFrame block;
+    block.kind = RunFrame::Block;
+    block.line = 3;
+    BlockWalk &w = block.walk;
+    w.depth = 2;
+    w.endLine = 7;
+    w.followCount = 5;
+    w.place = WalkPlace{1, true, 1, true, 9, 1, true, -1};
+    w.pending.entries = {4, 6};
+    w.pending.known = 9;
+    w.pending.resets = 3;
+    RunFrame inner = line;
+    inner.line = 5;
+    inner.keyword = 29;
+    position.frames = {line, block, inner};
+    const QByteArray bytes = position.encode();
+    EXPECT_EQ(bytes.toHex().toStdString(),
+              "474c5250" "0001" "0000000000000003" "00000003"        // magic, version, buffer resets, frames
+              "01" "00000002" "00000003"                             // a line: its index and keyword test
+              "02" "00000003" "00000000"                             // a block: its start line
+              "00000002" "00000007" "00000005" "00000001" "01"       // depth, end, follow count and line, in passes
+              "0000000000000001" "01" "00000009" "00000006" "01"     // pass, in it, its count, entry in hand, walked
+              "ffffffff" "00000009" "0000000000000003"               // finish from, known, resets
+              "01" "00000005" "0000001d");
+
+    const RunPosition back = RunPosition::decode(bytes);
+    ASSERT_EQ(back.frames.size(), 3u);
+    const BlockWalk &r = back.frames[1].walk;
+    EXPECT_EQ(back.frames[2].keyword, 29);
+    EXPECT_EQ(r.place.passCount, 9);
+    EXPECT_EQ(r.pending.entries, std::vector<int>{6});  // the entry in hand, until the boxes tell the rest
+    EXPECT_EQ(r.pending.known, 9);
+}
+
 } // namespace

@@ -1,3 +1,4 @@
+#include "Dispatcher.h"
 #include "EngineError.h"
 #include "EngineFixture.h"
 #include "JobFolder.h"
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -172,6 +174,49 @@ TEST_F(JobFolderTest, AFolderThatCannotBeUsedIsRefusedNamingItAndLeftAsItWas)
         EXPECT_TRUE(e.message().contains("is not a job folder")) << e.message().toStdString();
     }
     EXPECT_EQ(QDir(other).entryList(QDir::Files), QStringList{"notes.txt"});
+}
+
+// A job keeps a run's place with the keyword test in hand as an index into the dispatcher's
+// table (RunFrame::keyword), so the table's order is part of the job format: a keyword moved,
+// inserted or removed would send a resumed job to another command. Each format version holds
+// here the table it was written with.
+TEST_F(JobFolderTest, ItsFormatVersionHoldsTheDispatchersKeywordOrder)
+{
+    const std::map<int, QStringList> keywordsOfFormat = {
+        {1,
+         {"SurfToFollowUrlOnly", "ExtractLinksToFollow", "ExtractAllLinksToFollow", "FollowAllLinksInFollow",
+          "ExtractEMailsToResult", "ExtractEMailLinkToResult", "ExtractEMailTagToResult",
+          "SearchTextInSourceToResult", "SearchTextInSourceToFollow", "SearchNoTextInSourceToFollow",
+          "SearchNoTextInSourceToResult", "FillTextInBrowser", "ClickOnButtonInBrowser",
+          "GetTextBetweenInSourceToResult", "ExcludeTextInLink", "OnlyTextInLink", "ResetExcludeTextBox",
+          "ResetOnlyTextBox", "GenerateLinksToFollow", "CheckIfWebsiteChangeToFollow",
+          "CheckIfWebsiteChangeToResult", "AddLinkToFollow", "ResetFollowBox", "MoveLastLineBeforeInResult",
+          "ResetResultBox", "RemoveLinesFromFileInResult", "RemoveLinesFromFileCSInResult", "CheckDoubleLinesIn",
+          "CheckDoubleLinesCSIn", "Wait", "GenerateLinksToResult"}},
+    };
+
+    // The format as a job folder holds it.
+    EngineBoxesFixture f;
+    startBoxes(f);
+    JobBoxes jobBoxes(f.boxes());
+    JobFolder job(jobDir(), script, false);
+    job.begin(jobBoxes);
+    QFile header(QDir(jobDir()).filePath("job"));
+    ASSERT_TRUE(header.open(QIODevice::ReadOnly));
+    const QByteArray firstLine = header.readLine().trimmed();
+    ASSERT_TRUE(firstLine.startsWith("format ")) << firstLine.constData();
+    const int format = firstLine.mid(7).toInt();
+
+    QStringList table;
+    for (const DispatchRow &row : Dispatcher::table())
+        table.append(QLatin1String(row.keyword));
+    const auto known = keywordsOfFormat.find(format);
+    ASSERT_NE(known, keywordsOfFormat.end())
+        << "job format " << format << " has no keyword list here: add the dispatcher's table as it stands";
+    EXPECT_EQ(table, known->second)
+        << "The dispatcher's table differs from the one job format " << format << " was written with, so a resumed "
+        << "job would run another command. Bump the job format version (kFormat in jobs/JobFolder.cpp) and add the "
+        << "table as it now stands here under the new version.";
 }
 
 } // namespace
