@@ -7,11 +7,16 @@
 QPlainTextEdit *MakeMemo(const char *objectName, QWidget *parent)
 {
     auto *memo = new QPlainTextEdit(parent);
+    SetUpMemo(memo, objectName);
+    return memo;
+}
+
+void SetUpMemo(QPlainTextEdit *memo, const char *objectName)
+{
     memo->setObjectName(QLatin1String(objectName));
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    return memo;
 }
 
 QString PlainTextFromRaw(QString raw)

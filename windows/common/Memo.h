@@ -7,6 +7,8 @@ class QWidget;
 
 // The text widget of every box and memo: plain text, no line wrap, both scroll bars always.
 QPlainTextEdit *MakeMemo(const char *objectName, QWidget *parent = nullptr);
+// The same for a text widget of a kind of its own (the script box).
+void SetUpMemo(QPlainTextEdit *memo, const char *objectName);
 
 // A text document's raw text as plain text with LF line breaks. QPlainTextEdit::toPlainText()
 // also turns every no-break space into a blank, which splits a word the user joined on purpose;

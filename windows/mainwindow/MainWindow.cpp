@@ -11,6 +11,7 @@
 #include "RunLog.h"
 #include "RunSession.h"
 #include "RunStatus.h"
+#include "ScriptDebugger.h"
 #include "TextEditBox.h"
 #include "WindowPlacement.h"
 
@@ -67,6 +68,7 @@ MainWindow::MainWindow(Browser &browser, QWidget *browserView, QWidget *parent)
 
     buildPopupMenus();
     buildRunLog();
+    buildDebugging();
     buildMainMenu();
     // The client area of the original: 868 x 675 below the menu bar.
     resize(868, 675 + menuBar()->sizeHint().height());
@@ -178,6 +180,7 @@ void MainWindow::ToolButton1Click()
 void MainWindow::ToolButton2Click()
 {
     engine().Stop();
+    m_debugger->endPause();
 }
 
 void MainWindow::ToolButton3Click()

@@ -23,6 +23,8 @@ class RunLog;
 class RunLogDock;
 class RunSession;
 class RunStatus;
+class ScriptDebugger;
+class ScriptEditor;
 class TextEditBox;
 class UrlOpener;
 
@@ -127,6 +129,11 @@ private:
     void ToolButton1Click();
     void ToolButton2Click();
     void ToolButton3Click();
+    // Breakpoints and single steps (MainWindowDebug.cpp).
+    void buildDebugging();
+    void ToggleBreakpoint1Click();
+    void Step1Click();
+    void Continue1Click();
 
     // --- browser buttons and box buttons (MainWindowBrowser.cpp) ---
     void navigateAndShow(void (Browser::*operation)());
@@ -177,6 +184,7 @@ private:
 
     // Widgets (owned by the widget tree).
     QPlainTextEdit *m_scriptEdit = nullptr;   // RichEdit1
+    ScriptEditor *m_scriptEditor = nullptr;   // the same, as the workbench it is
     QPlainTextEdit *m_followEdit = nullptr;   // RichEdit2
     QPlainTextEdit *m_historyEdit = nullptr;  // RichEdit3
     QPlainTextEdit *m_resultEdit = nullptr;   // RichEdit4
@@ -194,6 +202,7 @@ private:
     QToolButton *m_logCount = nullptr;      // the status bar's count of the run log's warnings
     RunLog *m_log = nullptr;
     RunLogDock *m_logDock = nullptr;
+    ScriptDebugger *m_debugger = nullptr;
 
     // Boxes: the visible ones bound to their widgets, the hidden buffers in memory.
     std::unique_ptr<TextEditBox> m_scriptBox, m_followBox, m_resultBox, m_excludeBox, m_onlyBox,

@@ -5,6 +5,7 @@
 #include "ElidedLabel.h"
 #include "Icons.h"
 #include "Memo.h"
+#include "ScriptEditor.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -146,7 +147,8 @@ QWidget *MainWindow::buildLeftColumn()
     column->setChildrenCollapsible(false);
     column->setHandleWidth(kSplitterWidth);
 
-    m_scriptEdit = MakeMemo("RichEdit1", nullptr);
+    m_scriptEditor = new ScriptEditor;
+    m_scriptEdit = m_scriptEditor;
     m_followEdit = MakeMemo("RichEdit2", nullptr);
     m_resultEdit = MakeMemo("RichEdit4", nullptr);
     m_excludeEdit = MakeMemo("RichEdit5", nullptr);

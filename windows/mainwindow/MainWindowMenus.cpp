@@ -43,6 +43,11 @@ void MainWindow::buildMainMenu()
     item(tools, "Crawlsettings1", QStringLiteral("Crawl settings\u2026"), [this] { emit crawlSettingsRequested(); });
     item(tools, "ChangesSinceLastRun1", QStringLiteral("Changes since last run\u2026"),
          &MainWindow::ChangesSinceLastRun1Click);
+    tools->addSeparator();
+    item(tools, "ToggleBreakpoint1", QStringLiteral("Toggle breakpoint"), &MainWindow::ToggleBreakpoint1Click)
+        ->setShortcut(Qt::Key_F9);
+    item(tools, "Step1", QStringLiteral("Step"), &MainWindow::Step1Click)->setShortcut(Qt::Key_F10);
+    item(tools, "Continue1", QStringLiteral("Continue"), &MainWindow::Continue1Click)->setShortcut(Qt::Key_F5);
     QAction *log = m_logDock->toggleViewAction();
     log->setObjectName(QStringLiteral("RunLog1"));
     log->setText(QStringLiteral("Run log"));

@@ -41,8 +41,10 @@ RunStatus::RunStatus(Engine &engine, Box &result, ElidedLabel *label, QObject *p
             refresh();
     });
     connect(&engine, &Engine::runFinished, this, [this] {
-        if (m_engine.runDepth() == 0)
+        if (m_engine.runDepth() == 0) {
             m_outcome = m_engine.StopRequested ? Outcome::Stopped : Outcome::Finished;
+            m_paused = false;
+        }
         refresh();
     });
     refresh();
@@ -52,6 +54,19 @@ void RunStatus::runFailed()
 {
     if (m_engine.runDepth() == 0)
         m_outcome = Outcome::Failed;
+    refresh();
+}
+
+void RunStatus::pausedAt(int line)
+{
+    m_paused = true;
+    m_line = line;
+    refresh();
+}
+
+void RunStatus::resumed()
+{
+    m_paused = false;
     refresh();
 }
 
@@ -73,6 +88,11 @@ QString RunStatus::text() const
     if (m_engine.runDepth() > 0) {
         const QString line = m_line < 0 ? QStringLiteral("starting")
                                         : QStringLiteral("line %1 of %2").arg(m_line + 1).arg(m_engine.boxes().script.count());
+        if (m_paused)
+            return QStringLiteral("Paused before line %1 of %2 (F10 Step, F5 Continue) | %3")
+                .arg(m_line + 1)
+                .arg(m_engine.boxes().script.count())
+                .arg(counts);
         return QStringLiteral("Running: %1 | %2").arg(line, counts);
     }
     switch (m_outcome) {

@@ -21,6 +21,9 @@ public:
     void runFailed();
     // A run the program did not live to end is back, ready to go on at Start.
     void runResumable();
+    // The run waits at a breakpoint or a single step, before this line; or goes on.
+    void pausedAt(int line);
+    void resumed();
     QString text() const;
 
 private:
@@ -32,6 +35,7 @@ private:
     Box &m_result;
     ElidedLabel *m_label;
     int m_line = -1;
+    bool m_paused = false;
     int m_pages = 0;
     int m_unreadable = 0;
     QString m_lastUnreadable;  // "address: reason"

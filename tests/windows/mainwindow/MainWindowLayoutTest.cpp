@@ -33,7 +33,7 @@ TEST_F(WindowStructure, EveryDocumentedControlIsFoundByItsName)
         {"ToolBar1", "QToolBar"},     {"ToolButton1", "QToolButton"}, {"ToolButton2", "QToolButton"},
         {"ToolButton3", "QToolButton"}, {"ToolButton4", "QFrame"},    {"StatusBar1", "QStatusBar"},
         {"ScrollBox2", "QScrollArea"}, {"Splitter1", "QSplitterHandle"}, {"ScrollBox1", "QWidget"},
-        {"Label1", "QLabel"},         {"RichEdit1", "QPlainTextEdit"}, {"Splitter4", "QSplitterHandle"},
+        {"Label1", "QLabel"},         {"RichEdit1", "ScriptEditor"}, {"Splitter4", "QSplitterHandle"},
         {"Label2", "QLabel"},         {"RichEdit2", "QPlainTextEdit"}, {"Splitter2", "QSplitterHandle"},
         {"Label3", "QLabel"},         {"RichEdit4", "QPlainTextEdit"}, {"Splitter5", "QSplitterHandle"},
         {"Panel1", "CounterPanel"},   {"Splitter6", "QSplitterHandle"}, {"Label6", "QLabel"},
@@ -55,6 +55,8 @@ TEST_F(WindowStructure, EveryDocumentedControlIsFoundByItsName)
         ASSERT_NE(found, nullptr) << c.name;
         EXPECT_STREQ(found->metaObject()->className(), c.className) << c.name;
     }
+    // The script box is the memo every box is, with a workbench's extras.
+    EXPECT_NE(qobject_cast<QPlainTextEdit *>(window->findChild<QObject *>(QStringLiteral("RichEdit1"))), nullptr);
 }
 
 TEST_F(WindowStructure, CaptionsAndHints)
@@ -172,7 +174,9 @@ TEST_F(WindowStructure, MenusInOrder)
     EXPECT_EQ(itemsOf("Tools1"), (QStringList{"Article and text tools|Articleandtexttools1",
                                               "Keyword tool|Keywordtool1", "Mail Wizard|MailWizard1", "-",
                                               "Crawl settings\u2026|Crawlsettings1",
-                                              "Changes since last run\u2026|ChangesSinceLastRun1", "Run log|RunLog1"}));
+                                              "Changes since last run\u2026|ChangesSinceLastRun1", "-",
+                                              "Toggle breakpoint|ToggleBreakpoint1", "Step|Step1",
+                                              "Continue|Continue1", "Run log|RunLog1"}));
     EXPECT_EQ(itemsOf("About1"), (QStringList{"About Tarn Web Crawler|AboutTarnWebCrawler1", "Credits|Credits1",
                                               "Visit Homepage|VisitHomepage1", "-", "Morvane|Morvane1"}));
     EXPECT_EQ(itemsOf("PopupMenu2"), (QStringList{"Visit url with intern browser|Visiturlwithinternbrowser1",

@@ -7,10 +7,14 @@
 #include "MainWindow.h"
 #include "QtPrinters.h"
 #include "RecordingMessages.h"
+#include "ScriptDebugger.h"
+#include "ScriptEditor.h"
 #include "WebEngineBrowser.h"
 #include "WindowBrowser.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QTimer>
 #include <QSettings>
 #include <QSpinBox>
 #include <QDir>
@@ -100,6 +104,37 @@ TEST_F(WindowEndToEnd, StopDuringTheFollowAllBlock)
     EXPECT_EQ(window->resultBox().lines(), QStringList{"anna@demo.test"});
     EXPECT_FALSE(window->historyBox().lines().contains(site.url(QStringLiteral("/b.html"))));
     EXPECT_TRUE(window->statusText().startsWith(QStringLiteral("Idle: the run was stopped")));
+}
+
+// A breakpoint on the block's line pauses on the page the block shows, with lookahead loading
+// ahead; Step runs that line, Continue goes on, and Stop during a pause ends the run there.
+TEST_F(WindowEndToEnd, BreakpointsStepContinueAndStopDuringAPause)
+{
+    window->scriptBox().setLines(site.harvestingScript());
+    auto *editor = window->findChild<ScriptEditor *>(QStringLiteral("RichEdit1"));
+    auto *debugger = window->findChild<ScriptDebugger *>();
+    ASSERT_TRUE(editor && debugger);
+    editor->toggleBreakpoint(3);  // ExtractEMailsToResult, in the block
+    QStringList seen;  // "line: page shown | result box" at each pause
+    QObject::connect(debugger, &ScriptDebugger::pausedAt, window.get(), [&](int line) {
+        seen.append(QStringLiteral("%1: %2 | %3").arg(line).arg(browser->LocationURL(), window->resultBox().lines().join(u',')));
+        const char *next = seen.size() == 1 ? "Step1" : seen.size() == 2 ? "Continue1" : nullptr;
+        QTimer::singleShot(0, window.get(), [this, next] {
+            if (next)
+                window->findChild<QAction *>(QLatin1String(next))->trigger();
+            else
+                press("ToolButton2");
+        });
+    });
+    press("ToolButton1");
+
+    EXPECT_TRUE(messages.errors.isEmpty()) << messages.errors.join(u'\n').toStdString();
+    ASSERT_EQ(seen.size(), 3) << seen.join(u'\n').toStdString();
+    EXPECT_EQ(seen[0], QStringLiteral("3: %1 | ").arg(site.url("/a.html")));
+    EXPECT_EQ(seen[1], QStringLiteral("4: %1 | anna@demo.test").arg(site.url("/a.html")));  // the step
+    EXPECT_TRUE(seen[2].startsWith(QStringLiteral("3: "))) << seen[2].toStdString();
+    EXPECT_TRUE(window->statusText().startsWith(QStringLiteral("Idle: the run was stopped")));
+    EXPECT_EQ(editor->runningLine(), -1);
 }
 
 // A command that fails shows its message; what the run wrote stays, untidied.
