@@ -19,11 +19,7 @@ template <class Engine>
 class BrowserTest : public BrowserFixture<Engine> {};
 
 using Engines = testing::Types<EngineUnderTest>;
-struct EngineName {
-    template <class Engine>
-    static std::string GetName(int) { return Engine::kName; }
-};
-TYPED_TEST_SUITE(BrowserTest, Engines, EngineName);
+TYPED_TEST_SUITE(BrowserTest, Engines);
 
 // An address on 127.0.0.1 where nothing listens.
 QString refusedAddress()

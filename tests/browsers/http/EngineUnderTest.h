@@ -7,7 +7,6 @@
 
 struct HttpEngine {
     using BrowserType = HttpBrowser;
-    static constexpr const char *kName = "http";
     using Settings = HttpBrowserSettings;
 
     // The documents it requests ahead, in hint order.

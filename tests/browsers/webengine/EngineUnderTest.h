@@ -7,7 +7,6 @@
 
 struct WebEngine {
     using BrowserType = WebEngineBrowser;
-    static constexpr const char *kName = "webengine";
     using Settings = WebBrowserSettings;
 
     // The addresses it loads ahead, in hint order.
