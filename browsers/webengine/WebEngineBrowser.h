@@ -2,9 +2,9 @@
 
 #include "Browser.h"
 #include "BrowserTimings.h"
+#include "ShownPage.h"
 #include "WebBrowserSettings.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QUrl>
 #include <memory>
@@ -66,7 +66,7 @@ public:
     const BrowserTimings &timings() const { return m_timings; }
 
     void Navigate(const QString &url) override;
-    int ReadyState() const override { return m_loading ? kReadyStateLoading : kReadyStateComplete; }
+    int ReadyState() const override { return m_shown.loading() ? kReadyStateLoading : kReadyStateComplete; }
     QString LocationURL() const override;
     void setSilent(bool silent) override;
 
@@ -78,7 +78,7 @@ public:
     // anything else happens (no other call, no load, no turn of the event loop: the crawl's next
     // step) answers with them: watching a crawl for changes costs it no second call a page.
     std::optional<QString> pageText() override;
-    int errorStatus() const override { return m_unreadable ? 0 : m_errorStatus; }
+    int errorStatus() const override { return m_shown.errorStatus(); }
 
     void GoHome() override;
     void GoBack() override;
@@ -118,14 +118,11 @@ private:
     SilentPage *makePage();
     void follow(SilentPage *page);
     void unfollow(SilentPage *page);
-    // Shows a page loaded ahead for target; false when there is none fit to show.
-    bool takeBackground(const QUrl &target);
-    void onPendingProgress();
-    void showPending();
-    void dropPending();
-    void showPage(SilentPage *page);
-    SilentPage *sparePage(const QUrl &target);
-    void retirePage(SilentPage *page);  // kept for a later background load
+    // A load or a jump Navigate asked for.
+    void startLoad(const QUrl &target, ShownPage::Request request);
+
+    // The shown page's events, told to m_shown; what it answers is done here.
+    bool acceptNavigation(const QUrl &url, int type, bool isMainFrame);
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
     void onUrlChanged(const QUrl &url);
     void onDownloadRequested(QWebEngineDownloadRequest *download);
@@ -136,16 +133,20 @@ private:
     void onRendererOverBudget(QWebEnginePage *page);
     QList<QWebEnginePage *> expendablePages() const;  // loading ahead, or let go
     QString rendererEndReason() const;  // why the shown page's renderer ended
-    bool acceptNavigation(const QUrl &url, int type, bool isMainFrame);
-    void beginLoad(const QUrl &url);
+    // A load begins: what was read or queued before is not its own, and its page timeout runs.
+    void beginLoad();
+    // Stops Chromium's load (or drops the page loaded ahead whose load it is).
     void abortLoad();
-    // report: the load produced a document (DocumentComplete); unreadableReason: it cannot be
-    // read; suspect: it timed out after its document arrived; errorStatus: the site's page came
-    // with that HTTP error status.
-    void endLoad(const QString &completedUrl, bool report, const QString &unreadableReason = QString(),
-                 bool suspect = false, int errorStatus = 0);
+    // The load is over; a report tells DocumentComplete (and pageUnreadable), none leaves the page as it was.
+    void endLoad(const std::optional<ShownPage::Report> &report);
     void markUnreadable(const QString &url, const QString &reason);
     void killStuckRenderer();
+    void installPacer();
+    // Loads target in the shown page once its host's turn has come; the page timeout and the
+    // start grace count from then.
+    void loadPaced(const QUrl &target);
+
+    // WebEngineBrowserDocument.cpp: the document calls.
     // The answer of a document call; nullopt when the page cannot be read.
     // A read (reread true) of a document that the page replaces meanwhile is made again once the
     // new one has come, up to kRereads times; a call that acts on the page is never repeated.
@@ -157,33 +158,24 @@ private:
     bool ownLoadUnderWay() const;  // the page is loading a document of its own
     void awaitOwnLoad(int limitMs);
     void requireDocument() const;
-    void installPacer();
-    // Loads target in the shown page once its host's turn has come; the page timeout and the
-    // start grace count from then.
-    void loadPaced(const QUrl &target);
+
+    // WebEngineBrowserLookahead.cpp: the pages loaded ahead.
+    // Shows a page loaded ahead for target; false when there is none fit to show.
+    bool takeBackground(const QUrl &target);
+    void onPendingProgress();
+    void showPending(bool rendererGone = false);
+    void dropPending();
+    void showPage(SilentPage *page);
+    SilentPage *sparePage(const QUrl &target);
+    void retirePage(SilentPage *page);  // kept for a later background load
 
     WebBrowserSettings m_settings;
     QWebEngineProfile *m_profile = nullptr;
     SilentPage *m_page = nullptr;
 
-    bool m_loading = false;
-    bool m_started = false;   // Chromium reported the current load started
-    bool m_committed = false; // the current load's document has replaced the old one
-    bool m_asked = false;     // the current load is one Navigate asked for
-    qint64 m_commitNs = 0;    // when, on m_loadClock
-    bool m_abortReportDue = false;  // Chromium has yet to report the end of a load stopped here
-    QUrl m_sameDocumentTarget;  // a fragment jump under way ends when the page shows this
-    QUrl m_superseded;        // a load of the page's own under way when Navigate asked for another
-    QUrl m_pageNavigation;    // a navigation of the page's own accepted, not yet started
-    bool m_hasDocument = false;
-    bool m_rendererGone = false;  // the page's renderer died and no load has started since
-    bool m_unreadable = false;    // the document shown cannot be read (reported once)
-    bool m_suspect = false;       // its load timed out after it arrived: it may be stuck
-    int m_errorStatus = 0;        // the HTTP error status it came with (errorStatus())
-    QUrl m_loadUrl;           // the address of the current load, for a timeout's report
+    ShownPage m_shown;  // the load the engine waits for, and the document it reads
     QTimer m_pageTimer;
     QTimer m_startGraceTimer;
-    QElapsedTimer m_loadClock;
     BrowserTimings m_timings;
 
     std::vector<std::unique_ptr<BackgroundLoad>> m_background;  // in hint order
@@ -192,7 +184,6 @@ private:
     int m_pagesMade = 0;  // at most K + 1
     QList<SilentPage *> m_allPages;      // every page made, for the memory watch
     RendererMemoryWatch *m_memoryWatch = nullptr;
-    QString m_memoryVerdict;  // the shown page's renderer was ended for its memory: the reason
     quint64 m_delivery = 0;             // tells a queued report whether its load is still the one
 
     struct LinksReadWithText {

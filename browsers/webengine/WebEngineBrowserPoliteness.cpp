@@ -22,7 +22,7 @@ void WebEngineBrowser::installPacer()
 
 void WebEngineBrowser::loadPaced(const QUrl &target)
 {
-    if (!m_sameDocumentTarget.isEmpty()) {
+    if (m_shown.state() == ShownPage::State::Jump) {
         // A jump within the page asks the network for nothing: it needs no turn.
         m_startGraceTimer.start();
         m_page->load(target);

@@ -1,185 +1,40 @@
-// The WebEngine browser against pages served on 127.0.0.1: what the engine's waits and
-// document calls rely on.
+// The WebEngine browser against pages served on 127.0.0.1: what only this engine does (scripts,
+// renderers, pages loaded ahead in pages of their own, Chromium's reports). The Browser tests both
+// engines run are in tests/browsers/BrowserTest.cpp.
 
-#include "EngineError.h"
+#include "EngineUnderTest.h"
 #include "ErrorMessage.h"
 #include "PageText.h"
-#include "QtPrinters.h"
-#include "ResettingServer.h"
-#include "TestSite.h"
-#include "WebEngineBrowser.h"
 
 #include <QDir>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
-#include <gtest/gtest.h>
-#include <functional>
-#include <memory>
 #include <signal.h>
 
 namespace {
 
-constexpr int kWaitMs = 60000;  // generous: a loaded two-core machine runs these too
-
-class WebEngineBrowserTest : public testing::Test {
+class WebEngineBrowserTest : public BrowserFixture<WebEngine> {
 protected:
-    static void SetUpTestSuite() { s_site = new TestSite; }
-    static void TearDownTestSuite()
-    {
-        delete s_site;
-        s_site = nullptr;
-    }
-
-    WebEngineBrowser &makeBrowser(const WebBrowserSettings &settings = WebBrowserSettings())
-    {
-        m_browser = std::make_unique<WebEngineBrowser>(settings);
-        m_completed = std::make_unique<QSignalSpy>(m_browser.get(), &Browser::DocumentComplete);
-        return *m_browser;
-    }
-    WebEngineBrowser &browser() { return m_browser ? *m_browser : makeBrowser(); }
-
-    static QString url(const QString &path) { return s_site->url(path); }
     static bool requested(const QString &path) { return s_site->requests(path) > 0; }
-
-    // The engine's way: navigate, then sleep on events until the browser is complete.
-    bool waitComplete()
-    {
-        return QTest::qWaitFor([this] { return browser().ReadyState() == Browser::kReadyStateComplete; }, kWaitMs);
-    }
-    void visit(const QString &address)
-    {
-        browser().Navigate(address);
-        ASSERT_TRUE(waitComplete()) << address.toStdString();
-    }
-    QStringList completedUrls() const
-    {
-        QStringList urls;
-        for (const QList<QVariant> &args : *m_completed)
-            urls.append(args.at(0).toString());
-        return urls;
-    }
-
-    static TestSite *s_site;
-    std::unique_ptr<WebEngineBrowser> m_browser;
-    std::unique_ptr<QSignalSpy> m_completed;
 };
 
-TestSite *WebEngineBrowserTest::s_site = nullptr;
-
-TEST_F(WebEngineBrowserTest, ALoadIsBusyFromNavigateToItsOneDocumentComplete)
+// The source is the document as it stands, serialised.
+TEST_F(WebEngineBrowserTest, PageSourceIsTheSerialisedDocument)
 {
-    browser().Navigate(url("/after.html"));
-    EXPECT_EQ(browser().ReadyState(), WebEngineBrowser::kReadyStateLoading);  // at once, for the engine's wait
-    ASSERT_TRUE(waitComplete());
-    EXPECT_EQ(completedUrls(), QStringList{url("/after.html")});
-    EXPECT_EQ(browser().LocationURL(), url("/after.html"));
-}
-
-TEST_F(WebEngineBrowserTest, NavigationsThatLoadNothingLeaveThePageAndEndTheWaitAtOnce)
-{
-    visit(url("/links.html"));
-    const char *const addresses[] = {"javascript:void(0)", "mailto:someone@example.com", "unknown-scheme:thing",
-                                     "", "http://"};
-    for (const char *address : addresses) {
-        browser().Navigate(QString::fromUtf8(address));
-        EXPECT_EQ(browser().ReadyState(), Browser::kReadyStateComplete) << address;
-        EXPECT_EQ(browser().LocationURL(), url("/links.html")) << address;
-    }
-    // None of them completes a document later either: the next load's report is the next one.
-    visit(url("/after.html"));
-    EXPECT_EQ(completedUrls(), (QStringList{url("/links.html"), url("/after.html")}));
-}
-
-TEST_F(WebEngineBrowserTest, JumpWithinThePageMovesToTheFragmentWithoutADocument)
-{
-    visit(url("/links.html"));
-    visit(url("/links.html#part"));
-    EXPECT_EQ(browser().LocationURL(), url("/links.html#part"));
-    // Chromium would drop a load asked for before the jump has landed; this one must load.
-    visit(url("/after.html"));
-    EXPECT_EQ(completedUrls(), (QStringList{url("/links.html"), url("/after.html")}));
-}
-
-TEST_F(WebEngineBrowserTest, RefusedConnectionCompletesWithTheRequestedAddress)
-{
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
-    const QString address = QStringLiteral("http://127.0.0.1:%1/nothing.html").arg(closed.serverPort());
-    closed.close();
-
-    browser().Navigate(address);
-    EXPECT_EQ(browser().ReadyState(), WebEngineBrowser::kReadyStateLoading);
-    ASSERT_TRUE(waitComplete());
-    EXPECT_EQ(completedUrls(), QStringList{address});
-}
-
-TEST_F(WebEngineBrowserTest, RedirectCompletesWithTheFinalAddress)
-{
-    visit(url("/redirect"));
-    EXPECT_EQ(completedUrls(), QStringList{url("/landing.html")});
-    EXPECT_EQ(browser().LocationURL(), url("/landing.html"));
-}
-
-TEST_F(WebEngineBrowserTest, LinksAreAbsoluteAndInDocumentOrder)
-{
-    visit(url("/links.html"));
-    EXPECT_EQ(browser().links(), s_site->linksPageLinks());
-}
-
-TEST_F(WebEngineBrowserTest, DocumentCallsSayWhatIsMissing)
-{
-    auto fill = [this](const char *name) { return [this, name] { browser().setFormControlValue(QString::fromUtf8(name), "x"); }; };
-    auto click = [this](const char *name) { return [this, name] { browser().clickFormControl(QString::fromUtf8(name)); }; };
-    struct Case {
-        const char *page;
-        std::function<void()> call;
-        const char *message;
-    } cases[] = {
-        {"/noform.html", fill("q"), "no form on the page"},
-        {"/noform.html", click("q"), "no form on the page"},
-        {"/form.html", fill("second"), "no control \"second\" in the first form"},  // it is in the second form
-        {"/form.html", click("nope"), "no control \"nope\" in the first form"},
-        {"/fileinput.html", fill("f"), "Script error in the page: "},  // a file control refuses a value
-    };
-    for (const Case &c : cases) {
-        visit(url(QString::fromUtf8(c.page)));
-        EXPECT_TRUE(errorMessageOf(c.call).startsWith(QString::fromUtf8(c.message)))
-            << c.page << ": " << errorMessageOf(c.call).toStdString();
+    for (const char *page : {"/cp1252.html", "/latin1.html"}) {
+        visit(url(QString::fromUtf8(page)));
+        EXPECT_TRUE(source().startsWith(QStringLiteral("<!DOCTYPE html>\n<html>"))) << source().left(40).toStdString();
     }
 }
 
-TEST_F(WebEngineBrowserTest, ABrowserThatLoadedNothingHoldsNoDocument)
+// A file control refuses a value: the page's script error is the message.
+TEST_F(WebEngineBrowserTest, AScriptErrorInThePageIsTheDocumentCallsError)
 {
-    EXPECT_EQ(errorMessageOf([this] { browser().links(); }), "The browser holds no document");
-    EXPECT_EQ(errorMessageOf([this] { browser().setFormControlValue("q", "x"); }), "The browser holds no document");
-    EXPECT_EQ(browser().pageSource(), std::nullopt);
-    EXPECT_EQ(browser().LocationURL(), QString());
-}
-
-TEST_F(WebEngineBrowserTest, FilledFormIsSubmittedByAClickOnItsButton)
-{
-    visit(url("/form.html"));
-    const QString query = QStringLiteral("grüne Äpfel & \"mehr\"");
-    browser().setFormControlValue("q", query);
-    browser().clickFormControl("go");
-    // The click starts a load of its own, reported like any other.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return completedUrls().size() == 2; }, kWaitMs));
-    EXPECT_TRUE(completedUrls().at(1).startsWith(url("/search?q=")));
-    ASSERT_TRUE(waitComplete());
-    EXPECT_EQ(s_site->searchQueries().value(0), query);
-    EXPECT_TRUE(browser().pageSource().value_or(QString()).contains(QStringLiteral("Results for [grüne Äpfel")));
-}
-
-TEST_F(WebEngineBrowserTest, PageTextIsWhatAReaderSeesAsTheHttpBrowserReadsIt)
-{
-    EXPECT_EQ(browser().pageText(), std::nullopt);  // nothing loaded yet
-    visit(url("/reader.html"));
-    EXPECT_EQ(PageText::normalised(browser().pageText().value_or("<none>")).split(u'\n'),
-              (QStringList{"Reader view", "First paragraph & more", "one", "two", "inline"}));
+    visit(url("/fileinput.html"));
+    const QString message = errorMessageOf([this] { browser().setFormControlValue("f", "x"); });
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Script error in the page: "))) << message.toStdString();
 }
 
 // The text is read with the links, which the crawl's next step (a links() call before anything
@@ -224,29 +79,6 @@ TEST_F(WebEngineBrowserTest, PageTextBringsTheLinksForTheNextStepOnly)
     EXPECT_EQ(browser().links(), QStringList());
 }
 
-TEST_F(WebEngineBrowserTest, PageSourceIsTheSerialisedDocumentInItsOwnCharset)
-{
-    for (const char *page : {"/cp1252.html", "/latin1.html"}) {
-        visit(url(QString::fromUtf8(page)));
-        const QString source = browser().pageSource().value_or(QString());
-        EXPECT_TRUE(source.startsWith(QStringLiteral("<!DOCTYPE html>\n<html>"))) << source.left(40).toStdString();
-        EXPECT_TRUE(source.contains(QStringLiteral("Grüße aus Köln"))) << page;
-    }
-    visit(url("/cp1252.html"));  // 0x80 is the euro sign in windows-1252, a control code in Latin-1
-    EXPECT_TRUE(browser().pageSource().value_or(QString()).contains(QStringLiteral("\u20ac euro")));
-}
-
-TEST_F(WebEngineBrowserTest, LoadBeyondThePageTimeoutIsStoppedAndReportedComplete)
-{
-    WebBrowserSettings settings;
-    settings.pageTimeoutMs = 1500;
-    makeBrowser(settings);
-    visit(url("/hang.html"));
-    EXPECT_EQ(completedUrls(), QStringList{url("/hang.html")});
-    visit(url("/after.html"));  // and the browser goes on
-    EXPECT_EQ(completedUrls().last(), url("/after.html"));
-}
-
 TEST_F(WebEngineBrowserTest, LoadWhoseRendererDiesIsReportedCompleteAndTheNextLoadWorks)
 {
     visit(url("/after.html"));
@@ -257,79 +89,14 @@ TEST_F(WebEngineBrowserTest, LoadWhoseRendererDiesIsReportedCompleteAndTheNextLo
     ASSERT_GT(renderer, 0);
     ::kill(pid_t(renderer), SIGKILL);  // this test's own renderer process, as a crash would end it
     ASSERT_TRUE(waitComplete());
-    EXPECT_EQ(completedUrls(), (QStringList{url("/after.html"), url("/hang.html")}));
+    EXPECT_EQ(completed(), (QStringList{url("/after.html"), url("/hang.html")}));
     // Nobody is left to answer for the document until a page is loaded again.
     EXPECT_EQ(browser().links(), QStringList());
     ASSERT_EQ(unreadable.size(), 1);
     EXPECT_EQ(unreadable.at(0).at(0).toString(), url("/hang.html"));
     visit(url("/landing.html"));
-    EXPECT_EQ(completedUrls().last(), url("/landing.html"));
+    EXPECT_EQ(completed().last(), url("/landing.html"));
     EXPECT_TRUE(browser().pageSource().value_or(QString()).contains(QStringLiteral("landing-marker")));
-}
-
-// Pages that cannot be read count as pages without a document: no links, no source, form calls
-// that do nothing; the browser says so once, and the next page loads and reads as usual.
-TEST_F(WebEngineBrowserTest, APageThatCannotBeReadHasNoDocumentAndTheNextPageLoads)
-{
-    ResettingServer resetting;
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
-    const QString refused = QStringLiteral("http://127.0.0.1:%1/nothing.html").arg(closed.serverPort());
-    closed.close();
-    const struct {
-        QString address;
-        const char *reason;
-    } cases[] = {
-        {url("/hostile/busy-inline.html"), "does not answer"},   // the load times out, the renderer is stuck
-        {url("/hostile/busy-later.html"), "did not answer within"},  // loaded, then stuck
-        {url("/hostile/loop"), "ERR_TOO_MANY_REDIRECTS"},
-        {resetting.url("/page.html"), "ERR_CONNECTION_RESET"},
-        {refused, "ERR_CONNECTION_REFUSED"},
-        {url("/no/such/page.html"), "could not be loaded"},  // an empty 404: Chromium's own page
-        {url("/hang.html"), "did not load within"},  // no answer at all: the old page is still shown
-    };
-    WebBrowserSettings settings;
-    settings.pageTimeoutMs = 4000;
-    makeBrowser(settings);
-    for (const auto &c : cases) {
-        visit(url("/links.html"));
-        QSignalSpy unreadable(&browser(), &Browser::pageUnreadable);
-        visit(c.address);
-        EXPECT_EQ(browser().links(), QStringList()) << c.address.toStdString();
-        EXPECT_EQ(browser().pageSource(), std::nullopt) << c.address.toStdString();
-        EXPECT_EQ(browser().pageText(), std::nullopt) << c.address.toStdString();
-        EXPECT_EQ(browser().errorStatus(), 0) << c.address.toStdString();  // Chromium's error page is no site's
-        EXPECT_EQ(errorMessageOf([this] { browser().setFormControlValue("q", "x"); }), QString()) << c.address.toStdString();
-        ASSERT_EQ(unreadable.size(), 1) << c.address.toStdString();
-        EXPECT_EQ(unreadable.at(0).at(0).toString(), c.address);
-        EXPECT_TRUE(unreadable.at(0).at(1).toString().contains(QString::fromUtf8(c.reason)))
-            << unreadable.at(0).at(1).toString().toStdString();
-        visit(url("/landing.html"));
-        EXPECT_TRUE(browser().pageSource().value_or(QString()).contains(QStringLiteral("landing-marker")))
-            << "after " << c.address.toStdString();
-    }
-}
-
-// Its status is told (the change watch counts such a page as not read), whether the page was
-// loaded by its visit or ahead of it.
-TEST_F(WebEngineBrowserTest, AServersOwnErrorPageIsTheSitesDocument)
-{
-    for (const int parallel : {1, 2}) {
-        WebBrowserSettings settings;
-        settings.parallel = parallel;
-        makeBrowser(settings);
-        QSignalSpy unreadable(&browser(), &Browser::pageUnreadable);
-        visit(url("/after.html"));
-        EXPECT_EQ(browser().errorStatus(), 0);
-        browser().hintUpcoming({url("/hostile/gone.html")});
-        visit(url("/hostile/gone.html"));
-        EXPECT_EQ(browser().timings().aheadTaken, parallel - 1);
-        EXPECT_EQ(browser().links(), (QStringList{url("/after.html"), QStringLiteral("mailto:gone@hostile.test")}));
-        EXPECT_EQ(unreadable.size(), 0);
-        EXPECT_EQ(browser().errorStatus(), 404) << "parallel " << parallel;
-        visit(url("/after.html"));
-        EXPECT_EQ(browser().errorStatus(), 0);
-    }
 }
 
 TEST_F(WebEngineBrowserTest, PopUpsOpenNothing)
@@ -349,26 +116,14 @@ TEST_F(WebEngineBrowserTest, ThePagesOwnLoadNeverEndsTheWaitForTheOneAskedFor)
         TestSite site;  // a fresh server each round: its held page is released at the end of a round
         visit(site.url("/hostile/selfnav.html"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return site.requests("/hostile/slow.html") > 0; }, kWaitMs));
-        const int before = int(completedUrls().size());
+        const int before = int(completed().size());
         browser().Navigate(site.url("/landing.html"));
         site.server().release();  // the page's own load may now end too, racing the one asked for
         ASSERT_TRUE(waitComplete());
-        EXPECT_EQ(completedUrls().mid(before), QStringList{site.url("/landing.html")}) << round;
+        EXPECT_EQ(completed().mid(before), QStringList{site.url("/landing.html")}) << round;
         EXPECT_EQ(browser().LocationURL(), site.url("/landing.html")) << round;
         EXPECT_TRUE(browser().pageSource().value_or(QString()).contains(QStringLiteral("landing-marker"))) << round;
     }
-}
-
-TEST_F(WebEngineBrowserTest, AFormSubmittedJustBeforeANavigationDoesNotEndItsWait)
-{
-    visit(url("/form.html"));
-    browser().setFormControlValue("q", "late");
-    browser().clickFormControl("go");
-    const int before = int(completedUrls().size());
-    browser().Navigate(url("/landing.html"));
-    ASSERT_TRUE(waitComplete());
-    EXPECT_EQ(completedUrls().mid(before).value(0), url("/landing.html"));
-    EXPECT_TRUE(browser().pageSource().value_or(QString()).contains(QStringLiteral("landing-marker")));
 }
 
 // Lookahead: a page loaded ahead is taken by the visit it was loaded for, which reports exactly
@@ -386,10 +141,10 @@ TEST_F(WebEngineBrowserTest, APageLoadedAheadIsShownByItsVisitAsAFreshLoadWouldB
     EXPECT_EQ(browser().backgroundAddresses(), ahead);
     // Loaded ahead, or still loading when the visit comes: both are taken.
     ASSERT_TRUE(QTest::qWaitFor([&] { return s_site->requests("/landing.html") > 0; }, kWaitMs));
-    const int before = int(completedUrls().size());
+    const int before = int(completed().size());
     for (const QString &address : ahead)
         visit(address);
-    EXPECT_EQ(completedUrls().mid(before), (QStringList{url("/landing.html"), url("/crawl/a.html"), url("/hostile/loop")}));
+    EXPECT_EQ(completed().mid(before), (QStringList{url("/landing.html"), url("/crawl/a.html"), url("/hostile/loop")}));
     EXPECT_EQ(browser().timings().aheadTaken, 3);  // no visit loaded its address afresh
     EXPECT_EQ(shown.size(), 3);
     EXPECT_EQ(browser().LocationURL(), url("/hostile/loop"));
@@ -410,11 +165,11 @@ TEST_F(WebEngineBrowserTest, HintsAreCappedReplacedAndDroppedAndADownloadAheadIs
     browser().hintUpcoming({url("/download.bin"), "mailto:x@y.z", url("/landing.html"), url("/form.html")});
     EXPECT_EQ(browser().backgroundAddresses(), (QStringList{url("/download.bin"), url("/landing.html")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return s_site->requests("/download.bin") > 0; }, kWaitMs));
-    const int before = int(completedUrls().size());
+    const int before = int(completed().size());
     visit(url("/download.bin"));
     ASSERT_TRUE(offered.size() == 1 || offered.wait(kWaitMs));
     EXPECT_EQ(offered.size(), 1);
-    EXPECT_EQ(completedUrls().size(), before);  // no document, the page as it was
+    EXPECT_EQ(completed().size(), before);  // no document, the page as it was
     EXPECT_EQ(browser().LocationURL(), url("/after.html"));
     browser().hintUpcoming({url("/form.html")});
     EXPECT_EQ(browser().backgroundAddresses(), QStringList{url("/form.html")});
@@ -455,9 +210,9 @@ TEST_F(WebEngineBrowserTest, NoVisitWaitsOutTheTimeoutWhenAPageUsedBeforeHoldsIt
         for (const QString &address : first)
             visit(address);
         browser().hintUpcoming({url(c.reused)});
-        const int before = int(completedUrls().size());
+        const int before = int(completed().size());
         visit(url(c.reused));
-        EXPECT_EQ(completedUrls().mid(before), QStringList{url(c.reused)});
+        EXPECT_EQ(completed().mid(before), QStringList{url(c.reused)});
         EXPECT_EQ(browser().LocationURL(), url(c.reused));
         EXPECT_EQ(unreadable.size(), 0) << (unreadable.isEmpty() ? std::string() : unreadable.first().at(1).toString().toStdString());
     }
@@ -476,10 +231,10 @@ TEST_F(WebEngineBrowserTest, ADocumentIsLoadedAheadOnceWhateverItsFragments)
     // The walk goes on: a fragment jump, a page loaded ahead, a fresh load of a fragment of a
     // document loaded ahead for another; each ends as it would one page at a time.
     QSignalSpy unreadable(&browser(), &Browser::pageUnreadable);
-    const int before = int(completedUrls().size());
+    const int before = int(completed().size());
     for (const char *path : {"/crawl/a.html#one", "/crawl/a.html#two", "/crawl/c.html", "/crawl/d.html#end"})
         visit(url(path));
-    EXPECT_EQ(completedUrls().mid(before), (QStringList{url("/crawl/a.html#one"), url("/crawl/c.html"),
+    EXPECT_EQ(completed().mid(before), (QStringList{url("/crawl/a.html#one"), url("/crawl/c.html"),
                                                          url("/crawl/d.html#end")}));
     EXPECT_EQ(browser().LocationURL(), url("/crawl/d.html#end"));
     EXPECT_EQ(unreadable.size(), 0);
@@ -545,7 +300,7 @@ TEST_F(WebEngineBrowserTest, PagesLoadedAheadGiveWayWhenTheRenderersTakeMoreThan
     ASSERT_TRUE(QTest::qWaitFor([&] { return browser().timings().aheadLetGo > 0; }, kWaitMs));
     for (const QString &hoard : hoards) {
         visit(hoard);
-        EXPECT_EQ(completedUrls().last(), hoard);
+        EXPECT_EQ(completed().last(), hoard);
         EXPECT_TRUE(browser().pageSource().value_or(QString()).contains(QStringLiteral("hoard-marker"))) << hoard.toStdString();
         EXPECT_TRUE(browser().links().contains(QStringLiteral("mailto:hoard@hostile.test")));
     }
@@ -579,42 +334,20 @@ TEST_F(WebEngineBrowserTest, ALateDownloadOfAPageLetGoIsNotTheNextLoadAheadsOwn)
     site.server().release();
     visit(site.url("/hostile/slow.html"));
     EXPECT_EQ(offered.size(), 0);
-    EXPECT_EQ(completedUrls().last(), site.url("/hostile/slow.html"));
+    EXPECT_EQ(completed().last(), site.url("/hostile/slow.html"));
     EXPECT_TRUE(browser().pageSource().value_or(QString()).contains(QStringLiteral("slow-marker")));
     EXPECT_EQ(browser().timings().aheadTaken, 1);
 }
 
-TEST_F(WebEngineBrowserTest, OnePageAtATimeTakesNoHints)
-{
-    EXPECT_EQ(browser().lookahead(), 0);
-    browser().hintUpcoming({url("/landing.html")});
-    EXPECT_TRUE(browser().backgroundAddresses().isEmpty());
-}
-
-TEST_F(WebEngineBrowserTest, StopEndsALoadWithoutADocument)
-{
-    visit(url("/after.html"));
-    browser().Navigate(url("/hang.html"));
-    ASSERT_EQ(browser().ReadyState(), WebEngineBrowser::kReadyStateLoading);
-    browser().Stop();
-    EXPECT_EQ(browser().ReadyState(), Browser::kReadyStateComplete);
-    visit(url("/landing.html"));
-    EXPECT_EQ(completedUrls(), (QStringList{url("/after.html"), url("/landing.html")}));
-}
-
-TEST_F(WebEngineBrowserTest, DownloadIsOfferedAndRefusedWithThePageUnchanged)
+// A refused download writes nothing (the browser's own part of the typed download test).
+TEST_F(WebEngineBrowserTest, ARefusedDownloadWritesNothing)
 {
     QTemporaryDir downloads;
     ASSERT_TRUE(downloads.isValid());
     browser().page()->profile()->setDownloadPath(downloads.path());
-    QSignalSpy offered(&browser(), &Browser::FileDownload);
-    QObject::connect(&browser(), &Browser::FileDownload, [](bool *cancel) { *cancel = true; });
-
     visit(url("/after.html"));
     visit(url("/download.bin"));
-    ASSERT_TRUE(offered.size() == 1 || offered.wait(kWaitMs));
-    EXPECT_EQ(completedUrls(), QStringList{url("/after.html")});
-    EXPECT_EQ(browser().LocationURL(), url("/after.html"));
+    ASSERT_TRUE(waitFor([this] { return reports().contains(QStringLiteral("download")); }));
     visit(url("/landing.html"));  // anything the download would have written is written by now
     EXPECT_TRUE(QDir(downloads.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 }
@@ -661,33 +394,6 @@ TEST_F(WebEngineBrowserTest, ACrawlFetchesOnlyWhatCanChangeTheDocument)
             EXPECT_TRUE(QTest::qWaitFor([&] { return s_site->requests("/extras/font.woff") > 0 && s_site->requests("/extras/clip.webm") > 0; }, kWaitMs));
         }
     }
-}
-
-TEST_F(WebEngineBrowserTest, BackAndForwardWalkTheHistoryAndNeedOne)
-{
-    EXPECT_EQ(errorMessageOf([this] { browser().GoBack(); }), "There is no page to go back to");
-    EXPECT_EQ(errorMessageOf([this] { browser().GoForward(); }), "There is no page to go forward to");
-    visit(url("/after.html"));
-    visit(url("/landing.html"));
-    browser().GoBack();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return completedUrls().size() == 3; }, kWaitMs));
-    EXPECT_EQ(browser().LocationURL(), url("/after.html"));
-    browser().GoForward();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return completedUrls().size() == 4; }, kWaitMs));
-    EXPECT_EQ(completedUrls().last(), url("/landing.html"));
-}
-
-TEST_F(WebEngineBrowserTest, HomeAndSearchPagesComeFromTheSettings)
-{
-    WebBrowserSettings settings;
-    settings.homePage = url("/landing.html");
-    settings.searchPage = url("/form.html");
-    makeBrowser(settings);
-    browser().GoHome();
-    ASSERT_TRUE(waitComplete());
-    browser().GoSearch();
-    ASSERT_TRUE(waitComplete());
-    EXPECT_EQ(completedUrls(), (QStringList{url("/landing.html"), url("/form.html")}));
 }
 
 } // namespace
