@@ -96,6 +96,15 @@ ChangeReport apply(ChangeState &state, const RunRecord &run, const Settings &set
         std::sort(list->begin(), list->end(), byAddress);
         report.entries += *list;
     }
+    // The pages that could not be read and are not told as gone: named apart, no change.
+    QSet<QString> told;
+    for (const ChangeEntry &e : std::as_const(gone))
+        told.insert(e.address);
+    for (auto it = run.unreadable().cbegin(); it != run.unreadable().cend(); ++it)
+        if (!told.contains(it.key()))
+            report.unreadable.append({it.key(), it.value()});
+    std::sort(report.unreadable.begin(), report.unreadable.end(),
+              [](const ChangeReport::Unread &a, const ChangeReport::Unread &b) { return a.address < b.address; });
 
     state.runs = thisRun;
     state.lastRun = settings.now;

@@ -24,6 +24,14 @@ struct ChangeReport {
     bool startPagesDiffer = false;  // no page counted gone: the runs started elsewhere
     bool ignoreChanged = false;     // the ignored parts are not those of the last run
     QList<ChangeEntry> entries;     // new, changed, gone; each kind by address
+    // The pages this run could not read that are not gone (read neither last time nor now), by
+    // address, with the reason: the window names them beside the changes.
+    struct Unread {
+        QString address;
+        QString reason;
+        friend bool operator==(const Unread &a, const Unread &b) { return a.address == b.address && a.reason == b.reason; }
+    };
+    QList<Unread> unreadable;
 
     int count(ChangeEntry::Kind kind) const;
     bool anyChange() const { return !entries.isEmpty(); }

@@ -11,7 +11,9 @@ namespace ChangeStore {
 namespace {
 
 const QByteArray kMagic = QByteArrayLiteral("GLEANOR-CHANGES\n");
-constexpr quint32 kVersion = 1;
+// 2: the report names the pages the run could not read. A store of version 1 is read as one
+// whose report names none.
+constexpr quint32 kVersion = 2;
 constexpr quint32 kEnd = 0x454e4421;  // "END!": a file cut short lacks it
 
 void writeReport(QDataStream &out, const ChangeReport &r)
@@ -20,9 +22,12 @@ void writeReport(QDataStream &out, const ChangeReport &r)
         << r.startPagesDiffer << r.ignoreChanged << quint32(r.entries.size());
     for (const ChangeEntry &e : r.entries)
         out << quint8(e.kind) << e.address.toUtf8() << e.when << e.detail.toUtf8() << qCompress(e.diff.toUtf8());
+    out << quint32(r.unreadable.size());
+    for (const ChangeReport::Unread &u : r.unreadable)
+        out << u.address.toUtf8() << u.reason.toUtf8();
 }
 
-ChangeReport readReport(QDataStream &in)
+ChangeReport readReport(QDataStream &in, quint32 version)
 {
     ChangeReport r;
     qint32 read = 0, unreadable = 0;
@@ -45,6 +50,14 @@ ChangeReport readReport(QDataStream &in)
         e.detail = QString::fromUtf8(detail);
         e.diff = QString::fromUtf8(qUncompress(diff));
         r.entries.append(e);
+    }
+    quint32 unread = 0;
+    if (version >= 2)
+        in >> unread;
+    for (quint32 i = 0; i < unread && in.status() == QDataStream::Ok; ++i) {
+        QByteArray address, reason;
+        in >> address >> reason;
+        r.unreadable.append({QString::fromUtf8(address), QString::fromUtf8(reason)});
     }
     return r;
 }
@@ -110,7 +123,7 @@ ChangeState load(const QString &path, Texts texts)
         if (hasText)
             withText.append(key);
     }
-    state.lastReport = readReport(fields);
+    state.lastReport = readReport(fields, version);
     if (fields.status() != QDataStream::Ok)
         damaged(path, QStringLiteral("it is damaged"));
 

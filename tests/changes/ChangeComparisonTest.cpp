@@ -64,6 +64,7 @@ TEST_F(Comparison, NewChangedAndGonePagesAreListedAndTheStateFollowsTheSite)
                                   "gone http://h/b (not reached; last read 1970-01-01T00:16:40Z)",
                                   "gone http://h/c (could not read: the server did not answer; last read 1970-01-01T00:16:40Z)"}));
     EXPECT_EQ(second.summary(), "1 changed, 2 new, 2 gone since 1970-01-01T00:16:40Z (5 pages read, 1 could not be read)");
+    EXPECT_TRUE(second.unreadable.isEmpty());  // c is told as gone
     EXPECT_EQ(state.pages.keys(), (QStringList{"http://h/", "http://h/a", "http://h/d", "http://h/e", "http://h/f"}));
     const StoredPage &a = state.pages["http://h/a"];
     EXPECT_EQ(a.firstSeen, 1000);
@@ -82,6 +83,13 @@ TEST_F(Comparison, NewChangedAndGonePagesAreListedAndTheStateFollowsTheSite)
               QStringList{"new http://h/b"});
     EXPECT_EQ(state.runs, 4u);
     EXPECT_EQ(state.lastRun, 4000);
+
+    // A page never read that cannot be read now is no change, but the report names it.
+    const ChangeReport fifth = run({{"http://h/", "Home"}, {"http://h/a", "A2"}, {"http://h/b", "B"}, {"http://h/d", "D"},
+                                    {"http://h/e", "E"}, {"http://h/f", "F"}, {"http://h/z", ""}},
+                                   5000);
+    EXPECT_TRUE(fifth.entries.isEmpty());
+    EXPECT_EQ(fifth.unreadable, (QList<ChangeReport::Unread>{{"http://h/z", "the server did not answer"}}));
 }
 
 TEST_F(Comparison, FromOtherStartPagesNothingIsGoneAndNothingForgotten)

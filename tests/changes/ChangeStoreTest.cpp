@@ -30,6 +30,7 @@ ChangeState sampleState()
         {ChangeEntry::Kind::Changed, QStringLiteral("http://h/a.html"), 1700000001, QString(), QStringLiteral("--- a\n+++ b\n@@ -1 +1 @@\n-x\n+y\n")},
         {ChangeEntry::Kind::Gone, QStringLiteral("http://h/c.html"), 1700000002, QStringLiteral("not reached; last read 2023-11-14T22:13:20Z"), QString()},
     };
+    s.lastReport.unreadable = {{QStringLiteral("http://h/d.html"), QStringLiteral("The page did not answer")}};
     return s;
 }
 
@@ -65,6 +66,7 @@ void expectSame(const ChangeState &a, const ChangeState &b, bool withTexts)
         EXPECT_EQ(r.entries[i].detail, s.entries[i].detail);
         EXPECT_EQ(r.entries[i].diff, s.entries[i].diff);
     }
+    EXPECT_EQ(r.unreadable, s.unreadable);
 }
 
 class ChangeStoreFile : public ::testing::Test {

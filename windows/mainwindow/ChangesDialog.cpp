@@ -63,13 +63,18 @@ void ChangesDialog::showReport(quint32 runs, const ChangeReport &report)
         m_summary->setText(report.summary() + u'.');
 
     m_table->clearContents();
-    m_table->setRowCount(int(m_report.entries.size()));
-    for (int row = 0; row < m_report.entries.size(); ++row) {
-        const ChangeEntry &e = m_report.entries[row];
-        const QStringList cells = {ChangeReport::kindName(e.kind), e.address, ChangeReport::timeText(e.when), e.detail};
+    m_table->setRowCount(int(m_report.entries.size() + m_report.unreadable.size()));
+    auto setRow = [this](int row, const QStringList &cells) {
         for (int column = 0; column < cells.size(); ++column)
             m_table->setItem(row, column, new QTableWidgetItem(cells[column]));
-    }
+    };
+    int row = 0;
+    for (const ChangeEntry &e : std::as_const(m_report.entries))
+        setRow(row++, {ChangeReport::kindName(e.kind), e.address, ChangeReport::timeText(e.when), e.detail});
+    // The pages the run could not read, which are no change, after the changes.
+    for (const ChangeReport::Unread &u : std::as_const(m_report.unreadable))
+        setRow(row++, {QStringLiteral("not read"), u.address, ChangeReport::timeText(m_report.thisRun),
+                       QStringLiteral("could not read: ") + u.reason});
     m_table->resizeColumnsToContents();
     m_diff->clear();
     // The first changed page's diff is what most users open the dialog for.

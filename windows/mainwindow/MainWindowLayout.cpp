@@ -48,14 +48,17 @@ QWidget *labelled(const char *labelName, const QString &caption, QPlainTextEdit 
     return item;
 }
 
-QPushButton *pictureButton(const char *name, int side, const QIcon &icon, QWidget *parent)
+// A button showing only its picture: what it does is its tool tip and its accessible name.
+QPushButton *pictureButton(const char *name, int side, const QIcon &icon, const QString &hint, QWidget *parent)
 {
     auto *button = new QPushButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setFixedSize(side, side);
     button->setIcon(icon);
     button->setIconSize(QSize(side * 2 / 3, side * 2 / 3));
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setToolTip(hint);
+    button->setAccessibleName(hint);
     return button;
 }
 
@@ -71,9 +74,9 @@ void MainWindow::buildToolBar()
     bar->setIconSize(QSize(48, 48));
     addToolBar(Qt::TopToolBarArea, bar);
 
-    // Pictures only. The captions are not displayed, not even as tool tips ("Wait" opens the
-    // mail wizard); they stay the buttons' text for accessibility.
-    auto tool = [bar](const char *name, const QString &caption, const QIcon &icon) {
+    // Pictures only; the tool tip says what each does (the mail wizard's caption is "Wait"), and
+    // is its name for the keyboard and screen readers.
+    auto tool = [bar](const char *name, const QString &caption, const QIcon &icon, const QString &hint) {
         auto *button = new QToolButton(bar);
         button->setObjectName(QLatin1String(name));
         button->setText(caption);
@@ -82,18 +85,24 @@ void MainWindow::buildToolBar()
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setAutoRaise(true);
         button->setFixedWidth(62);
+        button->setToolTip(hint);
+        button->setAccessibleName(hint.section(u':', 0, 0));
+        button->setFocusPolicy(Qt::TabFocus);
         bar->addWidget(button);
         return button;
     };
-    m_startButton = tool("ToolButton1", QStringLiteral("Start"), themedIcon("media-playback-start", "start"));
-    m_stopButton = tool("ToolButton2", QStringLiteral("Stop"), themedIcon("media-playback-stop", "stop"));
+    m_startButton = tool("ToolButton1", QStringLiteral("Start"), themedIcon("media-playback-start", "start"),
+                         QStringLiteral("Start: run the script in the script box (F5)"));
+    m_stopButton = tool("ToolButton2", QStringLiteral("Stop"), themedIcon("media-playback-stop", "stop"),
+                        QStringLiteral("Stop: end the run once the line under way is done"));
     auto *separator = new QFrame(bar);
     separator->setObjectName(QStringLiteral("ToolButton4"));
     separator->setFrameShape(QFrame::VLine);
     separator->setFrameShadow(QFrame::Sunken);
     separator->setFixedWidth(8);
     bar->addWidget(separator);
-    m_waitButton = tool("ToolButton3", QStringLiteral("Wait"), themedIcon("mail-message-new", "mail"));
+    m_waitButton = tool("ToolButton3", QStringLiteral("Wait"), themedIcon("mail-message-new", "mail"),
+                        QStringLiteral("Mail Wizard: write an e-mail harvesting job for the page shown"));
 
     connect(m_startButton, &QToolButton::clicked, this, &MainWindow::ToolButton1Click);
     connect(m_stopButton, &QToolButton::clicked, this, &MainWindow::ToolButton2Click);
@@ -194,17 +203,20 @@ QWidget *MainWindow::buildPicturePanel()
     row->setContentsMargins(1, 1, 1, 1);
     row->setSpacing(0);
     struct Picture {
-        const char *name, *theme, *fallback;
+        const char *name, *theme, *fallback, *hint;
     };
     const Picture pictures[] = {
-        {"BitBtn3", "go-previous", "back"},  {"BitBtn4", "go-next", "forward"},
-        {"BitBtn5", "process-stop", "cancel"}, {"BitBtn6", "view-refresh", "refresh"},
-        {"BitBtn7", "go-home", "home"},      {"BitBtn8", "edit-find", "search"},
-        {"BitBtn9", "text-html", "source"},
+        {"BitBtn3", "go-previous", "back", "Back"},
+        {"BitBtn4", "go-next", "forward", "Forward"},
+        {"BitBtn5", "process-stop", "cancel", "Stop loading the page"},
+        {"BitBtn6", "view-refresh", "refresh", "Reload the page"},
+        {"BitBtn7", "go-home", "home", "Home page"},
+        {"BitBtn8", "edit-find", "search", "Search page"},
+        {"BitBtn9", "text-html", "source", "Show the page's source, or the page again"},
     };
     QList<QPushButton *> buttons;
     for (const Picture &p : pictures) {
-        buttons.append(pictureButton(p.name, 59, themedIcon(p.theme, p.fallback), panel));
+        buttons.append(pictureButton(p.name, 59, themedIcon(p.theme, p.fallback), QString::fromLatin1(p.hint), panel));
         row->addWidget(buttons.last());
     }
     connect(buttons[0], &QPushButton::clicked, this, &MainWindow::BitBtn3Click);
@@ -231,14 +243,14 @@ QWidget *MainWindow::buildPicturePanel()
     smallRow->setSpacing(0);
     // BitBtn10 and BitBtn11 have no action: shown, but disabled so they promise nothing.
     for (const char *name : {"BitBtn10", "BitBtn11"}) {
-        QPushButton *idle = pictureButton(name, 27, QIcon(), small);
+        QPushButton *idle = pictureButton(name, 27, QIcon(), QStringLiteral("No action"), small);
         idle->setEnabled(false);
         smallRow->addWidget(idle);
     }
-    QPushButton *toScript = pictureButton("BitBtn12", 27, themedIcon("document-new", "addscript"), small);
-    toScript->setToolTip(QStringLiteral("Add url to script box"));
-    QPushButton *toFollow = pictureButton("BitBtn13", 27, themedIcon("list-add", "addfollow"), small);
-    toFollow->setToolTip(QStringLiteral("Add url to follow box"));
+    QPushButton *toScript = pictureButton("BitBtn12", 27, themedIcon("document-new", "addscript"),
+                                          QStringLiteral("Add url to script box"), small);
+    QPushButton *toFollow = pictureButton("BitBtn13", 27, themedIcon("list-add", "addfollow"),
+                                          QStringLiteral("Add url to follow box"), small);
     smallRow->addWidget(toScript);
     smallRow->addWidget(toFollow);
     smallRow->addStretch(1);

@@ -76,13 +76,14 @@ TEST_F(WindowChanges, TheDialogShowsWhatChangedBetweenTheLastTwoRunsOfTheScript)
     EXPECT_TRUE(rows(dialog).isEmpty());
     dialog->close();
 
-    // a says another thing, b is no longer linked, c cannot be read, d is new.
-    site({{"http://s/a", "Alpha\nsays another thing"}, {"http://s/d", "Delta"}}, {"http://s/c"});
+    // a says another thing, b is no longer linked, c cannot be read, d is new, e was never read.
+    site({{"http://s/a", "Alpha\nsays another thing"}, {"http://s/d", "Delta"}}, {"http://s/c", "http://s/e"});
     run();
     dialog = openChanges();
     EXPECT_TRUE(summary(dialog).startsWith("1 changed, 1 new, 2 gone since ")) << summary(dialog).toStdString();
     EXPECT_EQ(rows(dialog), (QStringList{"new http://s/d", "changed http://s/a", "gone http://s/b not reached",
-                                         "gone http://s/c could not read: The page did not answer"}));
+                                         "gone http://s/c could not read: The page did not answer",
+                                         "not read http://s/e could not read: The page did not answer"}));
     // The changed page's diff is shown at once.
     const QString diff = shownDiff(dialog);
     EXPECT_TRUE(diff.contains("\n Alpha\n-says one thing\n+says another thing\n")) << diff.toStdString();

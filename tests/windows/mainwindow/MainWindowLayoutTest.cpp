@@ -79,11 +79,18 @@ TEST_F(WindowStructure, CaptionsAndHints)
                    {"BitBtn1", "to follow box"}, {"BitBtn2", "to result box"}};
     for (const auto &b : buttons)
         EXPECT_EQ(child<QAbstractButton>(b.name)->text(), QString::fromUtf8(b.text)) << b.name;
-    // The tool buttons' captions are not displayed at all: no tool tips either.
-    for (const char *name : {"ToolButton1", "ToolButton2", "ToolButton3"}) {
-        EXPECT_EQ(child<QToolButton>(name)->toolButtonStyle(), Qt::ToolButtonIconOnly) << name;
-        EXPECT_TRUE(child<QToolButton>(name)->toolTip().isEmpty()) << name;
+    // The tool buttons show pictures only; their tool tips say what they do.
+    const struct {
+        const char *name;
+        const char *hint;
+    } tools[] = {{"ToolButton1", "Start: run the script in the script box (F5)"},
+                 {"ToolButton2", "Stop: end the run once the line under way is done"},
+                 {"ToolButton3", "Mail Wizard: write an e-mail harvesting job for the page shown"}};
+    for (const auto &t : tools) {
+        EXPECT_EQ(child<QToolButton>(t.name)->toolButtonStyle(), Qt::ToolButtonIconOnly) << t.name;
+        EXPECT_EQ(child<QToolButton>(t.name)->toolTip(), QString::fromUtf8(t.hint)) << t.name;
     }
+    EXPECT_EQ(child<QToolButton>("ToolButton3")->accessibleName(), "Mail Wizard");
     EXPECT_EQ(child<QWidget>("BitBtn12")->toolTip(), QStringLiteral("Add url to script box"));
     EXPECT_EQ(child<QWidget>("BitBtn13")->toolTip(), QStringLiteral("Add url to follow box"));
     for (const char *name : {"ToolButton1", "ToolButton2", "ToolButton3", "BitBtn3", "BitBtn9", "BitBtn12"})
