@@ -4,10 +4,11 @@
 #include "Engine.h"
 #include "TextFold.h"
 
+const QString kFollowAllEndKeyword = QStringLiteral("FollowAllLinksInFollowEnd");
+
 bool isFollowAllEndLine(const QString &line)
 {
-    static const QString kEnd = QStringLiteral("FollowAllLinksInFollowEnd");
-    return asciiFoldEquals(line, kEnd);
+    return asciiFoldEquals(line, kFollowAllEndKeyword);
 }
 
 void Engine::FollowAllLinksInFollow(const QString &depthText, int startLine)

@@ -10,6 +10,8 @@ class Engine;
 // A follow-all block ends at the first line after its start line that is this keyword alone,
 // letter case aside: no blanks, quotes or parameters around it.
 bool isFollowAllEndLine(const QString &line);
+// The keyword of that line, as scripts write it.
+extern const QString kFollowAllEndKeyword;
 
 // A follow-all block's walk: every follow-box line the block began with, then after each its
 // passes over the deep-link buffer, depth + 1 of them, running the block lines on every page it

@@ -14,7 +14,7 @@ namespace {
 using Kind = ScriptFinding::Kind;
 using Rows = std::vector<size_t>;
 
-const QString kEndKeyword = QStringLiteral("FollowAllLinksInFollowEnd");
+const QString &kEndKeyword = kFollowAllEndKeyword;
 
 const char *keywordOf(size_t row)
 {

@@ -1,6 +1,7 @@
 #include "ScriptHighlighter.h"
 
 #include "Dispatcher.h"
+#include "FollowAllWalk.h"
 #include "TextFold.h"
 
 #include <QTextCharFormat>
@@ -14,6 +15,7 @@ const QStringList &ScriptHighlighter::keywords()
         QStringList list;
         for (const DispatchRow &row : Dispatcher::table())
             list.append(QString::fromLatin1(row.keyword));
+        list.append(kFollowAllEndKeyword);
         // The longest first, so ExtractAllLinksToFollow is not coloured as a shorter keyword.
         std::stable_sort(list.begin(), list.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
         return list;
