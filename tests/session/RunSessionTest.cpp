@@ -77,6 +77,28 @@ protected:
         return report;
     }
 
+    // A run kept in a job that is stopped when it reaches http://s/b, as a kill would leave it;
+    // watched: with the change store.
+    void runStoppedAtB(EngineBoxesFixture &f, bool watched, bool restart)
+    {
+        RunSession first(f.boxes());
+        if (watched)
+            first.openStore(watch());
+        first.openJob(job(restart));
+        Engine &engine = first.makeEngine(f.address, browser);
+        first.restore();
+        first.begin();
+        browser.onLoad = [&](const QString &url) {
+            if (url == QStringLiteral("http://s/b"))
+                engine.Stop();
+        };
+        first.run();
+        browser.onLoad = nullptr;
+        EXPECT_FALSE(first.completed(true));
+        EXPECT_FALSE(first.conclude(false));
+        first.endJob(RunSession::JobEnd::Keep);
+    }
+
     QTemporaryDir dir;
     EngineBoxesFixture boxes;
     FakeBrowser browser;
@@ -147,23 +169,7 @@ TEST_F(RunSessionTest, AResumedRunGoesOnWithItsRecordAndItsStartPages)
 {
     script(boxes);
     const QString startKey = StartPages::key(boxes.script.lines(), {});
-    {
-        RunSession first(boxes.boxes());
-        first.openStore(watch());
-        first.openJob(job());
-        Engine &engine = first.makeEngine(boxes.address, browser);
-        first.restore();
-        first.begin();
-        browser.onLoad = [&](const QString &url) {
-            if (url == QStringLiteral("http://s/b"))
-                engine.Stop();
-        };
-        first.run();
-        EXPECT_FALSE(first.completed(true));
-        EXPECT_FALSE(first.conclude(false));
-        first.endJob(RunSession::JobEnd::Keep);
-    }
-    browser.onLoad = nullptr;
+    runStoppedAtB(boxes, true, false);
 
     EngineBoxesFixture later;  // a new process: its boxes come from the job
     RunSession second(later.boxes());
@@ -188,22 +194,7 @@ TEST_F(RunSessionTest, AJobBegunWithTheChangeWatchIsNotTakenUpWithoutItNorTheOth
         SCOPED_TRACE(watchedFirst ? "begun watched" : "begun unwatched");
         EngineBoxesFixture f;
         script(f);
-        {
-            RunSession first(f.boxes());
-            if (watchedFirst)
-                first.openStore(watch());
-            first.openJob(job(true));
-            Engine &engine = first.makeEngine(f.address, browser);
-            first.restore();
-            first.begin();
-            browser.onLoad = [&](const QString &url) {
-                if (url == QStringLiteral("http://s/b"))
-                    engine.Stop();
-            };
-            first.run();
-            first.endJob(RunSession::JobEnd::Keep);
-        }
-        browser.onLoad = nullptr;
+        runStoppedAtB(f, watchedFirst, true);
         EngineBoxesFixture later;
         RunSession second(later.boxes());
         if (!watchedFirst)

@@ -39,26 +39,24 @@ bool ScriptDebugger::gate(int line)
 
 void ScriptDebugger::continueRun()
 {
-    if (!m_paused)
-        return;
-    m_step = false;
-    m_resume = Resume::Go;
-    emit resumed();
+    resume(false);
 }
 
 void ScriptDebugger::step()
 {
-    if (!m_paused)
-        return;
-    m_step = true;
-    m_resume = Resume::Go;
-    emit resumed();
+    resume(true);
 }
 
 void ScriptDebugger::endPause()
 {
+    resume(false);
+}
+
+void ScriptDebugger::resume(bool step)
+{
     if (!m_paused)
         return;
+    m_step = step;
     m_resume = Resume::Go;
     emit resumed();
 }

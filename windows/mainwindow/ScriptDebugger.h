@@ -31,6 +31,7 @@ signals:
 
 private:
     bool gate(int line);
+    void resume(bool step);
 
     Engine &m_engine;
     ScriptEditor &m_editor;

@@ -32,20 +32,37 @@ namespace {
 
 constexpr int kTimeoutMs = 240000;
 
-// The child: the window as the program makes it, with every question answered Yes. Arguments:
-// the script, the run folder, the file the result box goes into.
+// The window as the program makes it in a child, every question answered Yes, its run kept in
+// runFolder; ready once the home page is in.
+struct ChildWindow {
+    explicit ChildWindow(const QString &runFolder)
+        : browser(makeWindowBrowser(CrawlSettings{})), window(*browser, makeBrowserView(*browser))
+    {
+        messages.answer = true;
+        window.setMessagePresenter(&messages);
+        window.setRunFolder(runFolder);
+        window.setChangesFolder(runFolder + QStringLiteral("-changes"));
+        window.show();
+    }
+    bool ready()
+    {
+        return QTest::qWaitFor([&] { return browser->ReadyState() == Browser::kReadyStateComplete; }, kTimeoutMs);
+    }
+
+    const std::unique_ptr<WebEngineBrowser> browser;
+    MainWindow window;
+    RecordingMessages messages;
+};
+
+// The child: the window runs the script or resumes its kept run. Arguments: the script, the run
+// folder, the file the result box goes into.
 int windowChild(const QString &script, const QString &runFolder, const QString &resultFile)
 {
-    const std::unique_ptr<WebEngineBrowser> browser = makeWindowBrowser(CrawlSettings{});
-    MainWindow window(*browser, makeBrowserView(*browser));
-    RecordingMessages messages;
-    messages.answer = true;
-    window.setMessagePresenter(&messages);
-    window.setRunFolder(runFolder);
-    window.setChangesFolder(runFolder + QStringLiteral("-changes"));
-    window.show();
-    if (!QTest::qWaitFor([&] { return browser->ReadyState() == Browser::kReadyStateComplete; }, kTimeoutMs))
+    ChildWindow child(runFolder);
+    if (!child.ready())
         return 3;
+    MainWindow &window = child.window;
+    RecordingMessages &messages = child.messages;
     const bool resumed = window.offerToResume();
     if (!resumed)
         window.scriptBox().setLines(TextFile::readLines(script));
@@ -65,15 +82,11 @@ int windowChild(const QString &script, const QString &runFolder, const QString &
 // The main loop must return. Arguments: the script, the run folder.
 int exitingChild(const QString &script, const QString &runFolder)
 {
-    const std::unique_ptr<WebEngineBrowser> browser = makeWindowBrowser(CrawlSettings{});
-    MainWindow window(*browser, makeBrowserView(*browser));
-    RecordingMessages messages;
-    window.setMessagePresenter(&messages);
-    window.setRunFolder(runFolder);
-    window.setChangesFolder(runFolder + QStringLiteral("-changes"));
-    window.show();
-    if (!QTest::qWaitFor([&] { return browser->ReadyState() == Browser::kReadyStateComplete; }, kTimeoutMs))
+    ChildWindow child(runFolder);
+    if (!child.ready())
         return 3;
+    MainWindow &window = child.window;
+    WebEngineBrowser *browser = child.browser.get();
     window.scriptBox().setLines(TextFile::readLines(script));
     QTimer::singleShot(0, &window, [&] { window.findChild<QAbstractButton *>(QStringLiteral("ToolButton1"))->click(); });
     QTimer exitWhenWaiting;
