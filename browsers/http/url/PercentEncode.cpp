@@ -111,15 +111,22 @@ bool isHexDigit(int c)
     return hexValue(c) >= 0;
 }
 
+int decodedByte(std::string_view text, size_t at)
+{
+    if (at + 2 >= text.size() || text[at] != '%')
+        return -1;
+    const int high = hexValue(text[at + 1]), low = hexValue(text[at + 2]);
+    return high >= 0 && low >= 0 ? high * 16 + low : -1;
+}
+
 std::string decode(std::string_view input)
 {
     std::string out;
     out.reserve(input.size());
     for (size_t i = 0; i < input.size(); ++i) {
-        const int high = input[i] == '%' && i + 2 < input.size() ? hexValue(input[i + 1]) : -1;
-        const int low = high >= 0 ? hexValue(input[i + 2]) : -1;
-        if (low >= 0) {
-            out.push_back(char(high * 16 + low));
+        const int byte = decodedByte(input, i);
+        if (byte >= 0) {
+            out.push_back(char(byte));
             i += 2;
         } else {
             out.push_back(input[i]);

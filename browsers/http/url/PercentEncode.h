@@ -30,6 +30,8 @@ void append(std::string &out, std::string_view bytes, Set set);
 void appendEscaped(std::string &out, unsigned char byte);
 
 bool isHexDigit(int c);
+// The byte a %XX at text[at] names; -1 when no valid %XX is there.
+int decodedByte(std::string_view text, size_t at);
 // The bytes with each % followed by two hex digits replaced by the byte they name.
 std::string decode(std::string_view input);
 

@@ -120,6 +120,7 @@ void serializeIpv4(std::uint32_t address, std::string &out)
 
 struct Ipv6Parser {
     std::string_view input;
+    UrlDialect dialect;
     size_t pointer = 0;
     std::uint16_t address[8] = {};
 
@@ -141,6 +142,16 @@ struct Ipv6Parser {
     {
         if (pieceIndex > 6)
             return false;
+        if (dialect == UrlDialect::Chromium) {
+            // As a host's IPv4 address: fewer parts and a final dot allowed.
+            std::uint32_t v4 = 0;
+            if (!parseIpv4(input.substr(pointer), v4))
+                return false;
+            address[pieceIndex++] = std::uint16_t(v4 >> 16);
+            address[pieceIndex++] = std::uint16_t(v4 & 0xFFFF);
+            pointer = input.size();
+            return true;
+        }
         int numbersSeen = 0;
         while (c() != kEof) {
             int ipv4Piece = -1;
@@ -305,6 +316,31 @@ bool domainToAscii(std::string_view domain, std::string &out)
     return true;
 }
 
+// Chromium writes only these as they are in a domain.
+bool keptByChromium(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == '_' || c == ':'
+           || c == '[' || c == ']';
+}
+
+void escapeAsChromium(std::string &host, size_t from)
+{
+    size_t i = from;
+    while (i < host.size() && keptByChromium(static_cast<unsigned char>(host[i])))
+        ++i;
+    if (i == host.size())
+        return;
+    std::string escaped(host, from, i - from);
+    for (; i < host.size(); ++i) {
+        const auto c = static_cast<unsigned char>(lower(host[i]));
+        if (keptByChromium(c))
+            escaped += char(c);
+        else
+            PercentEncode::appendEscaped(escaped, c);
+    }
+    host.replace(from, std::string::npos, escaped);
+}
+
 bool parseOpaqueHost(std::string_view input, std::string &out)
 {
     for (const char c : input)
@@ -332,12 +368,12 @@ bool isForbiddenDomainCodePoint(int c)
     return isForbiddenHostCodePoint(c) || (c >= 0 && c <= 0x1F) || c == '%' || c == 0x7F;
 }
 
-bool parse(std::string_view input, bool isOpaque, std::string &out)
+bool parse(std::string_view input, bool isOpaque, UrlDialect dialect, std::string &out)
 {
     if (!input.empty() && input.front() == '[') {
         if (input.size() < 2 || input.back() != ']')
             return false;
-        Ipv6Parser v6{input.substr(1, input.size() - 2)};
+        Ipv6Parser v6{input.substr(1, input.size() - 2), dialect};
         if (!v6.parse())
             return false;
         serializeIpv6(v6.address, out);
@@ -357,14 +393,47 @@ bool parse(std::string_view input, bool isOpaque, std::string &out)
         return false;
     }
     const std::string_view ascii(out.data() + start, out.size() - start);
-    if (!endsInANumber(ascii))
+    if (!endsInANumber(ascii)) {
+        if (dialect == UrlDialect::Chromium)
+            escapeAsChromium(out, start);
         return true;
+    }
     std::uint32_t address = 0;
     const bool ok = parseIpv4(ascii, address);
     out.resize(start);
     if (ok)
         serializeIpv4(address, out);
     return ok;
+}
+
+void spellUnreadable(std::string_view input, std::string &out)
+{
+    std::string decoded = PercentEncode::decode(input);
+    if (!decoded.empty() && decoded.front() == '[') {
+        if (!parse(decoded, false, UrlDialect::Chromium, out))
+            out.append(input);
+        return;
+    }
+    bool ascii = true;
+    for (const char c : decoded)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (!ascii) {
+        // IDNA where it succeeds; else the compatibility mapping alone, and what is still
+        // beyond ASCII is written as the replacement character.
+        const QString text = QString::fromUtf8(decoded.data(), qsizetype(decoded.size()));
+        QByteArray mapped = QUrl::toAce(text);
+        if (mapped.isEmpty()) {
+            QString folded = text.normalized(QString::NormalizationForm_KC).toCaseFolded();
+            for (QChar &ch : folded)
+                if (ch.unicode() >= 0x80)
+                    ch = QChar::ReplacementCharacter;
+            mapped = folded.toUtf8();
+        }
+        decoded = PercentEncode::decode(std::string_view(mapped.constData(), size_t(mapped.size())));
+    }
+    const size_t start = out.size();
+    out += decoded;
+    escapeAsChromium(out, start);
 }
 
 } // namespace UrlHost

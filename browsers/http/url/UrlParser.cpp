@@ -4,6 +4,8 @@
 #include "PercentEncode.h"
 #include "UrlHost.h"
 
+#include <algorithm>
+
 using PercentEncode::Set;
 
 namespace {
@@ -39,13 +41,13 @@ bool isDoubleDot(std::string_view segment)
            || equalsIgnoringCase(segment, "%2e%2e");
 }
 
-bool isWindowsDriveLetter(std::string_view text)
+bool isDriveLetter(std::string_view text)
 {
     return text.size() == 2 && isAsciiAlpha(static_cast<unsigned char>(text[0])) && (text[1] == ':' || text[1] == '|');
 }
 
 // A path whose first segment is a drive letter written "C:".
-bool startsWithNormalizedDriveLetter(const std::string &path)
+bool startsWithNormalizedDrive(const std::string &path)
 {
     return path.size() >= 3 && path[0] == '/' && isAsciiAlpha(static_cast<unsigned char>(path[1])) && path[2] == ':'
            && (path.size() == 3 || path[3] == '/');
@@ -58,11 +60,11 @@ bool isUtf8(const QByteArray &encoding)
 
 } // namespace
 
-bool UrlParser::parse(std::string_view input, const WebUrl *base, const QByteArray &encoding, WebUrl &url)
+bool UrlParser::parse(std::string_view input, const WebUrl *base, const Options &options, WebUrl &url)
 {
     if (base == &url) {
         const WebUrl copy = *base;
-        return parse(input, &copy, encoding, url);
+        return parse(input, &copy, options, url);
     }
     url.clear();
     // Leading and trailing C0 controls and spaces go, tabs and line breaks anywhere.
@@ -81,16 +83,16 @@ bool UrlParser::parse(std::string_view input, const WebUrl *base, const QByteArr
         input = cleaned;
     }
     buffer.clear();
-    UrlParser parser(input, base, encoding, url, buffer);
+    UrlParser parser(input, base, options, url, buffer);
     if (parser.run())
         return true;
     url.clear();
     return false;
 }
 
-UrlParser::UrlParser(std::string_view input, const WebUrl *base, const QByteArray &encoding, WebUrl &url,
+UrlParser::UrlParser(std::string_view input, const WebUrl *base, const Options &options, WebUrl &url,
                      std::string &buffer)
-    : m_input(input), m_base(base), m_encoding(encoding), m_url(url), m_buffer(buffer)
+    : m_input(input), m_base(base), m_options(options), m_url(url), m_buffer(buffer)
 {
 }
 
@@ -169,7 +171,7 @@ bool UrlParser::scheme(int c)
         m_state = State::SpecialRelativeOrAuthority;
     } else if (m_url.m_special) {
         m_state = State::SpecialAuthoritySlashes;
-    } else if (remainingStartsWith('/')) {
+    } else if (remainingStartsWith('/') && m_options.dialect == UrlDialect::Standard) {
         m_state = State::PathOrAuthority;
         ++m_pointer;
     } else {
@@ -289,7 +291,7 @@ bool UrlParser::authority(int c)
         return true;
     }
     if (c == kEof || c == '/' || c == '?' || c == '#' || (m_url.m_special && c == '\\')) {
-        if (m_atSignSeen && m_buffer.empty())
+        if (m_atSignSeen && m_buffer.empty() && !m_options.lenient)
             return false;  // credentials without a host
         // The host starts over after the last "@".
         m_pointer -= std::ptrdiff_t(m_buffer.size()) + 1;
@@ -303,7 +305,9 @@ bool UrlParser::authority(int c)
 
 bool UrlParser::host(int c)
 {
-    if (c == ':' && !m_insideBrackets) {
+    if (c == ':' && !m_insideBrackets && (!m_options.lenient || colonEndsHost())) {
+        if (m_options.lenient)
+            return spellHost(c);
         if (m_buffer.empty() || !parseHost(m_buffer))
             return false;
         m_buffer.clear();
@@ -311,6 +315,8 @@ bool UrlParser::host(int c)
         return true;
     }
     if (c == kEof || c == '/' || c == '?' || c == '#' || (m_url.m_special && c == '\\')) {
+        if (m_options.lenient)
+            return spellHost(c);
         --m_pointer;
         if ((m_url.m_special && m_buffer.empty()) || !parseHost(m_buffer))
             return false;
@@ -328,6 +334,8 @@ bool UrlParser::host(int c)
 
 bool UrlParser::port(int c)
 {
+    if (m_options.lenient)
+        return spellPort(c);
     if (c >= '0' && c <= '9') {
         m_buffer += char(c);
         return true;
@@ -423,8 +431,8 @@ bool UrlParser::fileHost(int c)
     } else {
         if (!parseHost(m_buffer))
             return false;
-        if (m_url.m_host == "localhost")
-            m_url.m_host.clear();
+        if (m_url.m_host == "localhost" && m_options.dialect == UrlDialect::Standard)
+            m_url.m_host.clear();  // Chromium keeps it
         m_buffer.clear();
     }
     m_state = State::PathStart;
@@ -455,7 +463,10 @@ bool UrlParser::path(int c)
 {
     const bool slash = isSpecialSlash(c);
     if (c != kEof && !slash && c != '?' && c != '#') {
-        PercentEncode::append(m_buffer, static_cast<unsigned char>(c), Set::Path);
+        if (c == '|' && m_options.dialect == UrlDialect::Chromium)
+            PercentEncode::appendEscaped(m_buffer, '|');  // Chromium escapes it in a path too
+        else
+            PercentEncode::append(m_buffer, static_cast<unsigned char>(c), Set::Path);
         return true;
     }
     if (isDoubleDot(m_buffer)) {
@@ -468,8 +479,7 @@ bool UrlParser::path(int c)
     } else {
         if (m_url.m_scheme == "file" && m_url.m_path.empty() && isWindowsDriveLetter(m_buffer))
             m_buffer[1] = ':';
-        m_url.m_path += '/';
-        m_url.m_path += m_buffer;
+        appendSegment();
     }
     m_buffer.clear();
     if (c == '?') {
@@ -540,6 +550,17 @@ bool UrlParser::startsWithWindowsDriveLetter(size_t from) const
     return next == '/' || next == '\\' || next == '?' || next == '#';
 }
 
+// Windows drive letters in file: addresses ("C|" as "C:"): Chromium reads them only on Windows.
+bool UrlParser::isWindowsDriveLetter(std::string_view text) const
+{
+    return m_options.dialect == UrlDialect::Standard && isDriveLetter(text);
+}
+
+bool UrlParser::startsWithNormalizedDriveLetter(const std::string &path) const
+{
+    return m_options.dialect == UrlDialect::Standard && startsWithNormalizedDrive(path);
+}
+
 void UrlParser::setScheme(std::string_view scheme)
 {
     m_url.m_scheme.assign(scheme);
@@ -585,7 +606,96 @@ bool UrlParser::parseHost(std::string_view input)
 {
     m_url.m_host.clear();
     m_url.m_hasHost = true;
-    return UrlHost::parse(input, !m_url.m_special, m_url.m_host);
+    return UrlHost::parse(input, !m_url.m_special, m_options.dialect, m_url.m_host);
+}
+
+// Chromium decodes %XX of a letter, digit, - . _ or ~ in a path.
+void UrlParser::appendSegment()
+{
+    m_url.m_path += '/';
+    if (m_options.dialect == UrlDialect::Standard || m_buffer.find('%') == std::string::npos) {
+        m_url.m_path += m_buffer;
+        return;
+    }
+    for (size_t i = 0; i < m_buffer.size(); ++i) {
+        const int byte = PercentEncode::decodedByte(m_buffer, i);
+        const bool unreserved = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9')
+                                || byte == '-' || byte == '.' || byte == '_' || byte == '~';
+        if (unreserved) {
+            m_url.m_path += char(byte);
+            i += 2;
+        } else {
+            m_url.m_path += m_buffer[i];
+        }
+    }
+}
+
+// --- the lenient reading ---
+
+// Chromium takes the port from the last colon of the authority, unless a "]" follows it.
+bool UrlParser::colonEndsHost() const
+{
+    for (auto i = size_t(m_pointer + 1); i < m_input.size(); ++i) {
+        const char c = m_input[i];
+        if (c == '/' || c == '?' || c == '#' || (m_url.m_special && c == '\\'))
+            break;
+        if (c == ':' || c == ']')
+            return false;
+    }
+    return true;
+}
+
+// The host as Chromium writes one: read as the standard reads it where it can, else as it
+// stands, escaped. An empty host with nothing after it leaves only "scheme:".
+bool UrlParser::spellHost(int c)
+{
+    m_url.m_hasHost = true;
+    m_url.m_host.clear();
+    if (m_buffer.empty() && c == kEof && m_url.m_username.empty() && m_url.m_password.empty()) {
+        m_url.m_hasHost = false;
+        return true;  // the pointer stays at the end: nothing more is read
+    }
+    if (!m_buffer.empty() && !UrlHost::parse(m_buffer, !m_url.m_special, m_options.dialect, m_url.m_host)) {
+        m_url.m_host.clear();
+        UrlHost::spellUnreadable(m_buffer, m_url.m_host);
+    }
+    m_buffer.clear();
+    if (c == ':') {
+        m_state = State::Port;
+    } else {
+        m_state = State::PathStart;
+        --m_pointer;
+    }
+    return true;
+}
+
+// A port that is no number up to 65535 is written after the host as it stands, escaped.
+bool UrlParser::spellPort(int c)
+{
+    if (c != kEof && c != '/' && c != '?' && c != '#' && !(m_url.m_special && c == '\\')) {
+        m_portUnreadable = m_portUnreadable || c < '0' || c > '9';
+        m_buffer += char(c);
+        return true;
+    }
+    long value = 0;
+    if (!m_portUnreadable)
+        for (const char digit : m_buffer)
+            value = std::min(value * 10 + (digit - '0'), 65536L);
+    if (m_portUnreadable || value > 65535) {
+        m_url.m_host += ':';
+        for (const char byte : m_buffer) {
+            if (byte == ' ')
+                m_url.m_host += "%20";
+            else
+                PercentEncode::append(m_url.m_host, static_cast<unsigned char>(byte), Set::C0Control);
+        }
+    } else if (!m_buffer.empty() && value != WebUrl::defaultPort(m_url.m_scheme)) {
+        m_url.m_port = int(value);
+    }
+    m_buffer.clear();
+    m_state = State::PathStart;
+    --m_pointer;
+    return true;
 }
 
 // The query in the document's encoding where the standard asks for it: a special address
@@ -594,7 +704,8 @@ void UrlParser::writeQuery()
 {
     const Set set = m_url.m_special ? Set::SpecialQuery : Set::Query;
     std::string &out = m_url.m_query;
-    const bool legacy = !isUtf8(m_encoding) && m_url.m_special && m_url.m_scheme != "ws" && m_url.m_scheme != "wss";
+    const QByteArray &encoding = m_options.encoding;
+    const bool legacy = !isUtf8(encoding) && m_url.m_special && m_url.m_scheme != "ws" && m_url.m_scheme != "wss";
     if (!legacy) {
         PercentEncode::append(out, m_buffer, set);
         return;
@@ -609,7 +720,7 @@ void UrlParser::writeQuery()
         const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
         const QString one = text.mid(i, length);
         i += length - 1;
-        const QByteArray bytes = DocumentCharset::encode(one, m_encoding);
+        const QByteArray bytes = DocumentCharset::encode(one, encoding);
         if (bytes.startsWith("&#")) {
             out += "%26%23";
             out.append(bytes.constData() + 2, size_t(bytes.size() - 3));

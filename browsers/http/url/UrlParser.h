@@ -11,8 +11,15 @@
 // percent-encoded where the standard encodes its code point.
 class UrlParser {
 public:
+    struct Options {
+        const QByteArray &encoding;  // the document's, for the query (empty: UTF-8)
+        UrlDialect dialect;
+        // Chromium's reading of an input that is no address: a host or port that cannot be
+        // read is kept in the host as Chromium writes it, and the port is cut at the last colon.
+        bool lenient;
+    };
     // url is cleared and filled; false: input is no address (url then holds none).
-    static bool parse(std::string_view input, const WebUrl *base, const QByteArray &encoding, WebUrl &url);
+    static bool parse(std::string_view input, const WebUrl *base, const Options &options, WebUrl &url);
 
 private:
     enum class State {
@@ -22,7 +29,7 @@ private:
     };
     static constexpr int kEof = -1;
 
-    UrlParser(std::string_view input, const WebUrl *base, const QByteArray &encoding, WebUrl &url, std::string &buffer);
+    UrlParser(std::string_view input, const WebUrl *base, const Options &options, WebUrl &url, std::string &buffer);
     bool run();
     bool step(int c);
 
@@ -50,22 +57,30 @@ private:
     // Helpers the states share.
     bool remainingStartsWith(char c) const;
     bool startsWithWindowsDriveLetter(size_t from) const;
+    bool isWindowsDriveLetter(std::string_view text) const;
+    bool startsWithNormalizedDriveLetter(const std::string &path) const;
     bool isSpecialSlash(int c) const { return c == '/' || (m_url.m_special && c == '\\'); }
     void setScheme(std::string_view scheme);
     void copyAuthority(const WebUrl &from);
     void shortenPath();
     void appendUserinfo();
     bool parseHost(std::string_view input);
+    void appendSegment();
     void writeQuery();
+    // The lenient reading (see Options).
+    bool colonEndsHost() const;
+    bool spellHost(int c);
+    bool spellPort(int c);
 
     std::string_view m_input;
     const WebUrl *m_base;
-    const QByteArray &m_encoding;
+    const Options &m_options;
     WebUrl &m_url;
     std::string &m_buffer;
     State m_state = State::SchemeStart;
     std::ptrdiff_t m_pointer = 0;
     bool m_atSignSeen = false;
     bool m_passwordTokenSeen = false;
+    bool m_portUnreadable = false;
     bool m_insideBrackets = false;
 };

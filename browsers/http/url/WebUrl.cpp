@@ -2,23 +2,34 @@
 
 #include "UrlParser.h"
 
-std::optional<WebUrl> WebUrl::parse(std::string_view input, const WebUrl *base, const QByteArray &encoding)
+std::optional<WebUrl> WebUrl::parse(std::string_view input, const WebUrl *base, const QByteArray &encoding,
+                                    UrlDialect dialect)
 {
     WebUrl url;
-    if (!UrlParser::parse(input, base, encoding, url))
+    if (!UrlParser::parse(input, base, {encoding, dialect, false}, url))
         return std::nullopt;
     return url;
 }
 
-std::optional<WebUrl> WebUrl::parse(const QString &input, const WebUrl *base, const QByteArray &encoding)
+std::optional<WebUrl> WebUrl::parse(const QString &input, const WebUrl *base, const QByteArray &encoding,
+                                    UrlDialect dialect)
 {
     const QByteArray utf8 = input.toUtf8();
-    return parse(std::string_view(utf8.constData(), size_t(utf8.size())), base, encoding);
+    return parse(std::string_view(utf8.constData(), size_t(utf8.size())), base, encoding, dialect);
 }
 
-bool WebUrl::assign(std::string_view input, const WebUrl *base, const QByteArray &encoding)
+bool WebUrl::assign(std::string_view input, const WebUrl *base, const QByteArray &encoding, UrlDialect dialect)
 {
-    return UrlParser::parse(input, base, encoding, *this);
+    return UrlParser::parse(input, base, {encoding, dialect, false}, *this);
+}
+
+std::optional<std::string> WebUrl::spellingOfFailure(std::string_view input, const WebUrl *base,
+                                                     const QByteArray &encoding)
+{
+    WebUrl url;
+    if (!UrlParser::parse(input, base, {encoding, UrlDialect::Chromium, true}, url))
+        return std::nullopt;
+    return url.href();
 }
 
 void WebUrl::clear()

@@ -8,6 +8,17 @@
 #include <string>
 #include <string_view>
 
+// How addresses are read: as the URL Standard says, or as the bundled browser (Chromium 108,
+// in Qt WebEngine) reads them where it departs from it. The HTTP engine reads as the browser
+// does, so both engines fill the same boxes; docs/ENGINE.md lists the departures:
+// - an address of a scheme that is not special is an opaque path after its "scheme:"
+//   ("foo://h/../x" keeps its "//h" and its dot segments);
+// - a domain holds only letters, digits and + - . _ as they are; anything else is %XX;
+// - %XX of a letter, digit, - . _ or ~ in a path is decoded ("/%41" is "/A");
+// - an IPv4 address at the end of an IPv6 one is read as a host's IPv4 address is
+//   ("[::1.2.3.]" is [::102:3]).
+enum class UrlDialect { Standard, Chromium };
+
 // An address as browsers read it: a URL record of the URL Standard, made by its basic URL
 // parser (UrlParser) and written by its serializer. Every component is kept as it is written
 // in the serialization, percent-encoded; the serialization is always ASCII.
@@ -21,12 +32,18 @@ public:
     // input relative to base, if any. encoding: the document's (an ICU name; empty: UTF-8),
     // which the query of an http(s) or file address is written in. nullopt: no address.
     static std::optional<WebUrl> parse(std::string_view input, const WebUrl *base = nullptr,
-                                       const QByteArray &encoding = {});
+                                       const QByteArray &encoding = {}, UrlDialect dialect = UrlDialect::Chromium);
     static std::optional<WebUrl> parse(const QString &input, const WebUrl *base = nullptr,
-                                       const QByteArray &encoding = {});
+                                       const QByteArray &encoding = {}, UrlDialect dialect = UrlDialect::Chromium);
     // The same into this record, reusing its storage (a page's links, one after the other).
     // On false the record holds no address.
-    bool assign(std::string_view input, const WebUrl *base = nullptr, const QByteArray &encoding = {});
+    bool assign(std::string_view input, const WebUrl *base = nullptr, const QByteArray &encoding = {},
+                UrlDialect dialect = UrlDialect::Chromium);
+    // What Chromium writes for an input that is no address (a.href of such a link): it reads
+    // what it can and writes a host or port it cannot read as it stands, escaped. nullopt where
+    // it gives the input unchanged.
+    static std::optional<std::string> spellingOfFailure(std::string_view input, const WebUrl *base,
+                                                        const QByteArray &encoding = {});
 
     bool isValid() const { return !m_scheme.empty(); }
     const std::string &scheme() const { return m_scheme; }
@@ -79,4 +96,14 @@ private:
     bool m_hasQuery = false;
     bool m_hasFragment = false;
 };
+
+// What the engine's navigation rule (isFragmentJump) asks of an address.
+inline bool isAddress(const WebUrl &url)
+{
+    return url.isValid();
+}
+inline WebUrl documentOf(const WebUrl &url)
+{
+    return url.withoutFragment();
+}
 

@@ -61,14 +61,14 @@ std::vector<Outcome> runAllCases()
         Outcome outcome{c["input"].toString(), {}};
         std::optional<WebUrl> base;
         if (c["base"].isString()) {
-            base = WebUrl::parse(c["base"].toString());
+            base = WebUrl::parse(c["base"].toString(), nullptr, {}, UrlDialect::Standard);
             if (!base) {
                 outcome.difference = QStringLiteral("the base does not parse");
                 outcomes.push_back(outcome);
                 continue;
             }
         }
-        const std::optional<WebUrl> url = WebUrl::parse(outcome.input, base ? &*base : nullptr);
+        const std::optional<WebUrl> url = WebUrl::parse(outcome.input, base ? &*base : nullptr, {}, UrlDialect::Standard);
         if (c["failure"].toBool()) {
             if (url)
                 outcome.difference = QStringLiteral("parsed as ") + url->toString() + QStringLiteral(", a failure expected");
