@@ -10,7 +10,7 @@
 
 namespace {
 
-const QUrl kUrl(QStringLiteral("http://site.test/dir/form.html"));
+const WebUrl kUrl = *WebUrl::parse(QStringLiteral("http://site.test/dir/form.html"));
 
 HtmlForm formOf(const QString &html, const QByteArray &encoding = "UTF-8")
 {
@@ -30,7 +30,7 @@ TEST(HtmlFormTest, GetSubmissionCarriesTheFieldsAndOnlyTheClickedButton)
     const std::optional<PageRequest> r = form.click(QStringLiteral("go"));
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(r->method, "GET");
-    EXPECT_EQ(r->url.toString(QUrl::FullyEncoded),
+    EXPECT_EQ(r->url.toString(),
               "http://site.test/dir/results.html?q=gr%C3%BCne+%C3%84pfel+%26+%22mehr%22&lang=de&go=Search");
 }
 
@@ -59,7 +59,7 @@ TEST(HtmlFormTest, WindowsPageSubmitsInWindows1252)
     HtmlForm form = formOf(QStringLiteral("<form action=\"s\"><input name=\"q\"><input type=submit name=go></form>"),
                            "windows-1252");
     form.setValue(QStringLiteral("q"), QStringLiteral("Köln €"));
-    EXPECT_EQ(form.click(QStringLiteral("go"))->url.query(QUrl::FullyEncoded), "q=K%F6ln+%80&go=");
+    EXPECT_EQ(form.click(QStringLiteral("go"))->url.query(), "q=K%F6ln+%80&go=");
 }
 
 TEST(HtmlFormTest, ClicksThatSubmitNothing)
