@@ -33,7 +33,7 @@ void checkWritten(const WebUrl &url, const WebUrl &otherBase, UrlDialect dialect
     if (!url.isSpecial() || scheme == "file")
         return;
     check(url.hasHost() && !url.host().empty(), "a web address without a host");
-    check(url.port() != WebUrl::defaultPort(scheme), "a web address keeps its default port");
+    check(url.port() != WebUrl::defaultPort(url.schemeKind()), "a web address keeps its default port");
     const std::string &path = url.path();
     check(!path.empty() && path[0] == '/', "a web address whose path does not start with a slash");
     for (size_t from = 0; from < path.size();) {

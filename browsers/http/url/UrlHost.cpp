@@ -410,8 +410,11 @@ void spellUnreadable(std::string_view input, std::string &out)
 {
     std::string decoded = PercentEncode::decode(input);
     if (!decoded.empty() && decoded.front() == '[') {
-        if (!parse(decoded, false, UrlDialect::Chromium, out))
+        if (!parse(decoded, false, UrlDialect::Chromium, out)) {
+            const size_t start = out.size();
             out.append(input);
+            escapeAsChromium(out, start);
+        }
         return;
     }
     bool ascii = true;

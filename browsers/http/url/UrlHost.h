@@ -18,7 +18,7 @@ bool parse(std::string_view input, bool isOpaque, UrlDialect dialect, std::strin
 
 // A host that is none, as Chromium writes it: percent-decoded, mapped to ASCII where IDNA
 // can, decoded again, small letters, and escaped where parse() escapes; an IPv6 address it
-// cannot read stays as written.
+// cannot read stays as written, escaped the same way.
 void spellUnreadable(std::string_view input, std::string &out);
 
 // Characters no host may hold, and those no domain may hold besides.

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 using PercentEncode::Set;
+using Kind = WebUrl::SchemeKind;
 
 namespace {
 
@@ -75,10 +76,11 @@ bool UrlParser::parse(std::string_view input, const WebUrl *base, const Options 
         --to;
     input = input.substr(from, to - from);
     thread_local std::string cleaned, buffer;
-    if (input.find_first_of("\t\n\r") != std::string_view::npos) {
+    const auto isTabOrNewline = [](char c) { return c == '\t' || c == '\n' || c == '\r'; };
+    if (std::any_of(input.begin(), input.end(), isTabOrNewline)) {
         cleaned.clear();
         for (const char c : input)
-            if (c != '\t' && c != '\n' && c != '\r')
+            if (!isTabOrNewline(c))
                 cleaned += c;
         input = cleaned;
     }
@@ -165,11 +167,11 @@ bool UrlParser::scheme(int c)
     }
     setScheme(m_buffer);
     m_buffer.clear();
-    if (m_url.m_scheme == "file") {
+    if (m_url.m_kind == Kind::File) {
         m_state = State::File;
-    } else if (m_url.m_special && m_base && m_base->m_scheme == m_url.m_scheme) {
+    } else if (m_url.isSpecial() && m_base && m_base->m_kind == m_url.m_kind) {
         m_state = State::SpecialRelativeOrAuthority;
-    } else if (m_url.m_special) {
+    } else if (m_url.isSpecial()) {
         m_state = State::SpecialAuthoritySlashes;
     } else if (remainingStartsWith('/') && m_options.dialect == UrlDialect::Standard) {
         m_state = State::PathOrAuthority;
@@ -194,7 +196,7 @@ bool UrlParser::noScheme(int c)
         m_url.m_hasFragment = true;
         m_state = State::Fragment;
     } else {
-        m_state = m_base->m_scheme == "file" ? State::File : State::Relative;
+        m_state = m_base->m_kind == Kind::File ? State::File : State::Relative;
         --m_pointer;
     }
     return true;
@@ -253,7 +255,7 @@ bool UrlParser::relative(int c)
 
 bool UrlParser::relativeSlash(int c)
 {
-    if (m_url.m_special && (c == '/' || c == '\\')) {
+    if (m_url.isSpecial() && (c == '/' || c == '\\')) {
         m_state = State::SpecialAuthorityIgnoreSlashes;
     } else if (c == '/') {
         m_state = State::Authority;
@@ -290,7 +292,7 @@ bool UrlParser::authority(int c)
         appendUserinfo();
         return true;
     }
-    if (c == kEof || c == '/' || c == '?' || c == '#' || (m_url.m_special && c == '\\')) {
+    if (c == kEof || c == '/' || c == '?' || c == '#' || (m_url.isSpecial() && c == '\\')) {
         if (m_atSignSeen && m_buffer.empty() && !m_options.lenient)
             return false;  // credentials without a host
         // The host starts over after the last "@".
@@ -299,7 +301,7 @@ bool UrlParser::authority(int c)
         m_state = State::Host;
         return true;
     }
-    m_buffer += char(c);
+    takeRun(m_buffer, [this](char ch) { return ch == '@' || ch == '/' || ch == '?' || ch == '#' || isSpecialSlash(ch); });
     return true;
 }
 
@@ -314,21 +316,24 @@ bool UrlParser::host(int c)
         m_state = State::Port;
         return true;
     }
-    if (c == kEof || c == '/' || c == '?' || c == '#' || (m_url.m_special && c == '\\')) {
+    if (c == kEof || c == '/' || c == '?' || c == '#' || (m_url.isSpecial() && c == '\\')) {
         if (m_options.lenient)
             return spellHost(c);
         --m_pointer;
-        if ((m_url.m_special && m_buffer.empty()) || !parseHost(m_buffer))
+        if ((m_url.isSpecial() && m_buffer.empty()) || !parseHost(m_buffer))
             return false;
         m_buffer.clear();
         m_state = State::PathStart;
         return true;
     }
-    if (c == '[')
-        m_insideBrackets = true;
-    else if (c == ']')
-        m_insideBrackets = false;
-    m_buffer += char(c);
+    if (c == '[' || c == ']') {
+        m_insideBrackets = c == '[';
+        m_buffer += char(c);
+        return true;
+    }
+    takeRun(m_buffer, [this](char ch) {
+        return ch == ':' || ch == '/' || ch == '?' || ch == '#' || isSpecialSlash(ch) || ch == '[' || ch == ']';
+    });
     return true;
 }
 
@@ -340,7 +345,7 @@ bool UrlParser::port(int c)
         m_buffer += char(c);
         return true;
     }
-    if (c != kEof && c != '/' && c != '?' && c != '#' && !(m_url.m_special && c == '\\'))
+    if (c != kEof && c != '/' && c != '?' && c != '#' && !(m_url.isSpecial() && c == '\\'))
         return false;
     if (!m_buffer.empty()) {
         long value = 0;
@@ -349,7 +354,7 @@ bool UrlParser::port(int c)
             if (value > 65535)
                 return false;
         }
-        m_url.m_port = value == WebUrl::defaultPort(m_url.m_scheme) ? -1 : int(value);
+        m_url.m_port = value == WebUrl::defaultPort(m_url.m_kind) ? -1 : int(value);
         m_buffer.clear();
     }
     m_state = State::PathStart;
@@ -366,7 +371,7 @@ bool UrlParser::file(int c)
         m_state = State::FileSlash;
         return true;
     }
-    if (m_base && m_base->m_scheme == "file") {
+    if (m_base && m_base->m_kind == Kind::File) {
         m_url.m_hasHost = m_base->m_hasHost;
         m_url.m_host = m_base->m_host;
         m_url.m_path = m_base->m_path;
@@ -403,7 +408,7 @@ bool UrlParser::fileSlash(int c)
         m_state = State::FileHost;
         return true;
     }
-    if (m_base && m_base->m_scheme == "file") {
+    if (m_base && m_base->m_kind == Kind::File) {
         m_url.m_hasHost = m_base->m_hasHost;
         m_url.m_host = m_base->m_host;
         if (!startsWithWindowsDriveLetter(size_t(m_pointer)) && startsWithNormalizedDriveLetter(m_base->m_path))
@@ -441,7 +446,7 @@ bool UrlParser::fileHost(int c)
 
 bool UrlParser::pathStart(int c)
 {
-    if (m_url.m_special) {
+    if (m_url.isSpecial()) {
         m_state = State::Path;
         if (c != '/' && c != '\\')
             --m_pointer;
@@ -463,10 +468,14 @@ bool UrlParser::path(int c)
 {
     const bool slash = isSpecialSlash(c);
     if (c != kEof && !slash && c != '?' && c != '#') {
-        if (c == '|' && m_options.dialect == UrlDialect::Chromium)
+        const bool chromium = m_options.dialect == UrlDialect::Chromium;
+        if (c == '|' && chromium) {
             PercentEncode::appendEscaped(m_buffer, '|');  // Chromium escapes it in a path too
-        else
-            PercentEncode::append(m_buffer, static_cast<unsigned char>(c), Set::Path);
+            return true;
+        }
+        const std::string_view run =
+            takeRun([&](char ch) { return ch == '?' || ch == '#' || isSpecialSlash(ch) || (chromium && ch == '|'); });
+        PercentEncode::append(m_buffer, run, Set::Path);
         return true;
     }
     if (isDoubleDot(m_buffer)) {
@@ -477,7 +486,7 @@ bool UrlParser::path(int c)
         if (!slash)
             m_url.m_path += '/';
     } else {
-        if (m_url.m_scheme == "file" && m_url.m_path.empty() && isWindowsDriveLetter(m_buffer))
+        if (m_url.m_kind == Kind::File && m_url.m_path.empty() && isWindowsDriveLetter(m_buffer))
             m_buffer[1] = ':';
         appendSegment();
     }
@@ -505,7 +514,8 @@ bool UrlParser::opaquePath(int c)
         const bool beforeMore = remainingStartsWith('?') || remainingStartsWith('#');
         m_url.m_path += beforeMore ? "%20" : " ";
     } else if (c != kEof) {
-        PercentEncode::append(m_url.m_path, static_cast<unsigned char>(c), Set::C0Control);
+        PercentEncode::append(m_url.m_path, takeRun([](char ch) { return ch == '?' || ch == '#' || ch == ' '; }),
+                              Set::C0Control);
     }
     return true;
 }
@@ -513,7 +523,7 @@ bool UrlParser::opaquePath(int c)
 bool UrlParser::query(int c)
 {
     if (c != kEof && c != '#') {
-        m_buffer += char(c);
+        takeRun(m_buffer, [](char ch) { return ch == '#'; });
         return true;
     }
     writeQuery();
@@ -528,11 +538,31 @@ bool UrlParser::query(int c)
 bool UrlParser::fragment(int c)
 {
     if (c != kEof)
-        PercentEncode::append(m_url.m_fragment, static_cast<unsigned char>(c), Set::Fragment);
+        PercentEncode::append(m_url.m_fragment, takeRun([](char) { return false; }), Set::Fragment);
     return true;
 }
 
 // --- helpers ---
+
+// The bytes from the pointer up to the first one that ends the run (or the end of the input):
+// the state reads them at once, and the pointer is left on the last of them.
+template <typename Ends>
+std::string_view UrlParser::takeRun(Ends ends)
+{
+    const auto from = size_t(m_pointer);
+    size_t to = from + 1;
+    while (to < m_input.size() && !ends(m_input[to]))
+        ++to;
+    m_pointer = std::ptrdiff_t(to) - 1;
+    return m_input.substr(from, to - from);
+}
+
+template <typename Ends>
+void UrlParser::takeRun(std::string &into, Ends ends)
+{
+    const std::string_view run = takeRun(ends);
+    into.append(run.data(), run.size());
+}
 
 bool UrlParser::remainingStartsWith(char c) const
 {
@@ -564,7 +594,7 @@ bool UrlParser::startsWithNormalizedDriveLetter(const std::string &path) const
 void UrlParser::setScheme(std::string_view scheme)
 {
     m_url.m_scheme.assign(scheme);
-    m_url.m_special = WebUrl::isSpecialScheme(scheme);
+    m_url.m_kind = WebUrl::schemeKind(scheme);
 }
 
 void UrlParser::copyAuthority(const WebUrl &from)
@@ -579,7 +609,7 @@ void UrlParser::copyAuthority(const WebUrl &from)
 void UrlParser::shortenPath()
 {
     std::string &path = m_url.m_path;
-    if (m_url.m_scheme == "file" && path.size() == 3 && startsWithNormalizedDriveLetter(path))
+    if (m_url.m_kind == Kind::File && path.size() == 3 && startsWithNormalizedDriveLetter(path))
         return;
     const size_t slash = path.rfind('/');
     if (slash != std::string::npos)
@@ -606,7 +636,7 @@ bool UrlParser::parseHost(std::string_view input)
 {
     m_url.m_host.clear();
     m_url.m_hasHost = true;
-    return UrlHost::parse(input, !m_url.m_special, m_options.dialect, m_url.m_host);
+    return UrlHost::parse(input, !m_url.isSpecial(), m_options.dialect, m_url.m_host);
 }
 
 // Chromium decodes %XX of a letter, digit, - . _ or ~ in a path.
@@ -617,15 +647,22 @@ void UrlParser::appendSegment()
         m_url.m_path += m_buffer;
         return;
     }
+    std::string &path = m_url.m_path;
     for (size_t i = 0; i < m_buffer.size(); ++i) {
         const int byte = PercentEncode::decodedByte(m_buffer, i);
         const bool unreserved = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9')
                                 || byte == '-' || byte == '.' || byte == '_' || byte == '~';
-        if (unreserved) {
-            m_url.m_path += char(byte);
+        // Not where the decoded digit would make a new escape with a lone % before it
+        // ("%4%41"): the path would read otherwise the next time.
+        const bool makesEscape =
+            PercentEncode::isHexDigit(byte)
+            && ((path.size() >= 2 && path[path.size() - 2] == '%' && PercentEncode::isHexDigit(path.back()))
+                || (!path.empty() && path.back() == '%' && i + 3 < m_buffer.size() && PercentEncode::isHexDigit(m_buffer[i + 3])));
+        if (unreserved && !makesEscape) {
+            path += char(byte);
             i += 2;
         } else {
-            m_url.m_path += m_buffer[i];
+            path += m_buffer[i];
         }
     }
 }
@@ -637,7 +674,7 @@ bool UrlParser::colonEndsHost() const
 {
     for (auto i = size_t(m_pointer + 1); i < m_input.size(); ++i) {
         const char c = m_input[i];
-        if (c == '/' || c == '?' || c == '#' || (m_url.m_special && c == '\\'))
+        if (c == '/' || c == '?' || c == '#' || (m_url.isSpecial() && c == '\\'))
             break;
         if (c == ':' || c == ']')
             return false;
@@ -655,7 +692,7 @@ bool UrlParser::spellHost(int c)
         m_url.m_hasHost = false;
         return true;  // the pointer stays at the end: nothing more is read
     }
-    if (!m_buffer.empty() && !UrlHost::parse(m_buffer, !m_url.m_special, m_options.dialect, m_url.m_host)) {
+    if (!m_buffer.empty() && !UrlHost::parse(m_buffer, !m_url.isSpecial(), m_options.dialect, m_url.m_host)) {
         m_url.m_host.clear();
         UrlHost::spellUnreadable(m_buffer, m_url.m_host);
     }
@@ -672,7 +709,7 @@ bool UrlParser::spellHost(int c)
 // A port that is no number up to 65535 is written after the host as it stands, escaped.
 bool UrlParser::spellPort(int c)
 {
-    if (c != kEof && c != '/' && c != '?' && c != '#' && !(m_url.m_special && c == '\\')) {
+    if (c != kEof && c != '/' && c != '?' && c != '#' && !(m_url.isSpecial() && c == '\\')) {
         m_portUnreadable = m_portUnreadable || c < '0' || c > '9';
         m_buffer += char(c);
         return true;
@@ -689,7 +726,7 @@ bool UrlParser::spellPort(int c)
             else
                 PercentEncode::append(m_url.m_host, static_cast<unsigned char>(byte), Set::C0Control);
         }
-    } else if (!m_buffer.empty() && value != WebUrl::defaultPort(m_url.m_scheme)) {
+    } else if (!m_buffer.empty() && value != WebUrl::defaultPort(m_url.m_kind)) {
         m_url.m_port = int(value);
     }
     m_buffer.clear();
@@ -702,10 +739,12 @@ bool UrlParser::spellPort(int c)
 // other than ws: and wss:. Characters the encoding lacks are sent as &#N;, percent-encoded.
 void UrlParser::writeQuery()
 {
-    const Set set = m_url.m_special ? Set::SpecialQuery : Set::Query;
+    const Set set = m_url.isSpecial() ? Set::SpecialQuery : Set::Query;
     std::string &out = m_url.m_query;
     const QByteArray &encoding = m_options.encoding;
-    const bool legacy = !isUtf8(encoding) && m_url.m_special && m_url.m_scheme != "ws" && m_url.m_scheme != "wss";
+    // Chromium writes the query of ws: and wss: addresses in the document's encoding too.
+    const bool webSocket = m_url.m_kind == Kind::Ws || m_url.m_kind == Kind::Wss;
+    const bool legacy = !isUtf8(encoding) && m_url.isSpecial() && (!webSocket || m_options.dialect == UrlDialect::Chromium);
     if (!legacy) {
         PercentEncode::append(out, m_buffer, set);
         return;

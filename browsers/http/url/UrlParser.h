@@ -55,11 +55,15 @@ private:
     bool fragment(int c);
 
     // Helpers the states share.
+    template <typename Ends>
+    std::string_view takeRun(Ends ends);
+    template <typename Ends>
+    void takeRun(std::string &into, Ends ends);
     bool remainingStartsWith(char c) const;
     bool startsWithWindowsDriveLetter(size_t from) const;
     bool isWindowsDriveLetter(std::string_view text) const;
     bool startsWithNormalizedDriveLetter(const std::string &path) const;
-    bool isSpecialSlash(int c) const { return c == '/' || (m_url.m_special && c == '\\'); }
+    bool isSpecialSlash(int c) const { return c == '/' || (m_url.isSpecial() && c == '\\'); }
     void setScheme(std::string_view scheme);
     void copyAuthority(const WebUrl &from);
     void shortenPath();

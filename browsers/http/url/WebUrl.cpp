@@ -42,7 +42,8 @@ void WebUrl::clear()
     m_query.clear();
     m_fragment.clear();
     m_port = -1;
-    m_special = m_hasHost = m_opaquePath = m_hasQuery = m_hasFragment = false;
+    m_kind = SchemeKind::Other;
+    m_hasHost = m_opaquePath = m_hasQuery = m_hasFragment = false;
 }
 
 void WebUrl::setQuery(std::string_view encoded)
@@ -140,20 +141,36 @@ bool operator==(const WebUrl &a, const WebUrl &b)
            && a.m_query == b.m_query && a.m_hasFragment == b.m_hasFragment && a.m_fragment == b.m_fragment;
 }
 
-bool WebUrl::isSpecialScheme(std::string_view scheme)
+WebUrl::SchemeKind WebUrl::schemeKind(std::string_view scheme)
 {
-    return scheme == "http" || scheme == "https" || scheme == "file" || scheme == "ftp" || scheme == "ws"
-           || scheme == "wss";
+    if (scheme == "http")
+        return SchemeKind::Http;
+    if (scheme == "https")
+        return SchemeKind::Https;
+    if (scheme == "file")
+        return SchemeKind::File;
+    if (scheme == "ws")
+        return SchemeKind::Ws;
+    if (scheme == "wss")
+        return SchemeKind::Wss;
+    if (scheme == "ftp")
+        return SchemeKind::Ftp;
+    return SchemeKind::Other;
 }
 
-int WebUrl::defaultPort(std::string_view scheme)
+int WebUrl::defaultPort(SchemeKind kind)
 {
-    if (scheme == "http" || scheme == "ws")
+    switch (kind) {
+    case SchemeKind::Http:
+    case SchemeKind::Ws:
         return 80;
-    if (scheme == "https" || scheme == "wss")
+    case SchemeKind::Https:
+    case SchemeKind::Wss:
         return 443;
-    if (scheme == "ftp")
+    case SchemeKind::Ftp:
         return 21;
-    return -1;
+    default:
+        return -1;
+    }
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,7 +17,9 @@
 // - a domain holds only letters, digits and + - . _ as they are; anything else is %XX;
 // - %XX of a letter, digit, - . _ or ~ in a path is decoded ("/%41" is "/A");
 // - an IPv4 address at the end of an IPv6 one is read as a host's IPv4 address is
-//   ("[::1.2.3.]" is [::102:3]).
+//   ("[::1.2.3.]" is [::102:3]);
+// - | in a path is escaped; file: addresses have no Windows drive letters and keep "localhost";
+// - the query of a ws: or wss: address is written in the document's encoding too.
 enum class UrlDialect { Standard, Chromium };
 
 // An address as browsers read it: a URL record of the URL Standard, made by its basic URL
@@ -45,10 +48,14 @@ public:
     static std::optional<std::string> spellingOfFailure(std::string_view input, const WebUrl *base,
                                                         const QByteArray &encoding = {});
 
+    // The special schemes, told apart without comparing text.
+    enum class SchemeKind : std::uint8_t { Other, Http, Https, Ws, Wss, Ftp, File };
+
     bool isValid() const { return !m_scheme.empty(); }
     const std::string &scheme() const { return m_scheme; }
-    bool isSpecial() const { return m_special; }
-    bool isWeb() const { return m_scheme == "http" || m_scheme == "https"; }
+    SchemeKind schemeKind() const { return m_kind; }
+    bool isSpecial() const { return m_kind != SchemeKind::Other; }
+    bool isWeb() const { return m_kind == SchemeKind::Http || m_kind == SchemeKind::Https; }
     const std::string &username() const { return m_username; }
     const std::string &password() const { return m_password; }
     bool hasHost() const { return m_hasHost; }
@@ -80,9 +87,10 @@ public:
     friend bool operator==(const WebUrl &a, const WebUrl &b);
     friend bool operator!=(const WebUrl &a, const WebUrl &b) { return !(a == b); }
 
-    // A scheme whose addresses have a host and a path of segments, and its default port (-1: none).
-    static bool isSpecialScheme(std::string_view scheme);
-    static int defaultPort(std::string_view scheme);
+    // A scheme whose addresses have a host and a path of segments (Other: none such), and its
+    // default port (-1: none).
+    static SchemeKind schemeKind(std::string_view scheme);
+    static int defaultPort(SchemeKind kind);
 
 private:
     friend class UrlParser;
@@ -90,7 +98,7 @@ private:
 
     std::string m_scheme, m_username, m_password, m_host, m_path, m_query, m_fragment;
     int m_port = -1;
-    bool m_special = false;
+    SchemeKind m_kind = SchemeKind::Other;
     bool m_hasHost = false;
     bool m_opaquePath = false;
     bool m_hasQuery = false;

@@ -45,6 +45,8 @@ TEST(WebAddressTest, HrefAsTheDocumentModelGivesIt)
         {"http://f: 21 /c", "http://f:%2021%20/c"},
         {"//", "http:"},
         {"http://user@/x", "http://user@/x"},
+        // Bytes beyond ASCII in a host that is none are escaped too (found by the fuzzer).
+        {"http://[::1]:\xFE\xFF:f0/x", "http://[::1]:%FE%FF:f0/x"},
     };
     WebUrl scratch;
     for (const auto &c : cases)
@@ -76,7 +78,8 @@ TEST(WebAddressTest, QueryInTheDocumentsEncoding)
               "http://example.test/%C3%A4?q=%E4%80#%C3%A4");
     EXPECT_EQ(WebAddress::href(base, QStringLiteral("?q=中"), "windows-1252"), "http://example.test/dir/page.html?q=%26%2320013%3B");
     EXPECT_EQ(WebAddress::href(base, QStringLiteral("?q=ä"), "UTF-8"), "http://example.test/dir/page.html?q=%C3%A4");
-    EXPECT_EQ(WebAddress::href(base, QStringLiteral("ws://h.test/?q=ä"), "windows-1252"), "ws://h.test/?q=%C3%A4");
+    EXPECT_EQ(WebAddress::href(base, QStringLiteral("ws://h.test/?q=ä"), "windows-1252"), "ws://h.test/?q=%E4");
+    EXPECT_EQ(WebAddress::href(base, QStringLiteral("foo:x?q=ä"), "windows-1252"), "foo:x?q=%C3%A4");
 }
 
 } // namespace

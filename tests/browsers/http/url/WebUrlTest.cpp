@@ -101,4 +101,37 @@ TEST(WebUrlTest, EveryWebPlatformTestCase)
         EXPECT_TRUE(departures.contains(input)) << input.toStdString() << " now reads as the standard says";
 }
 
+// Where the bundled browser reads otherwise than the standard (measured with it): the
+// Chromium dialect reads as it does, the standard one as the standard.
+TEST(WebUrlTest, ChromiumDialectReadsAsTheBundledBrowser)
+{
+    const std::optional<WebUrl> base = WebUrl::parse(std::string_view("http://h.test/dir/page.html"));
+    const struct {
+        const char *input;
+        const char *chromium;
+        const char *standard;  // "-": no address
+    } cases[] = {
+        {"foo://Example.Test/a/../b c", "foo://Example.Test/a/../b c", "foo://Example.Test/b%20c"},
+        {"foo:/a/../b", "foo:/a/../b", "foo:/b"},
+        {"http://exa*mple.test/", "http://exa%2Ample.test/", "http://exa*mple.test/"},
+        {"http://ex%7Bample.test/", "http://ex%7Bample.test/", "http://ex{ample.test/"},
+        {"http://ex!a$m&p'l(e),;=~.test/", "http://ex%21a%24m%26p%27l%28e%29%2C%3B%3D%7E.test/", "http://ex!a$m&p'l(e),;=~.test/"},
+        {"/%41%7e%2D/a%2eb", "http://h.test/A~-/a.b", "http://h.test/%41%7e%2D/a%2eb"},
+        // Chromium writes "%4A" here, which reads as "J" the next time; an address is written
+        // here so that it reads back the same (found by the fuzzer).
+        {"/%4%41", "http://h.test/%4%41", "http://h.test/%4%41"},
+        {"/a|b?c|d#e|f", "http://h.test/a%7Cb?c|d#e|f", "http://h.test/a|b?c|d#e|f"},
+        {"http://[::1.2.3.]/", "http://[::102:3]/", "-"},
+        {"http://[::127.0.0.1.]/", "http://[::7f00:1]/", "-"},
+        {"file://LOCALHOST/x", "file://localhost/x", "file:///x"},
+        {"file:///C|/x", "file:///C%7C/x", "file:///C:/x"},
+    };
+    for (const auto &c : cases) {
+        const std::optional<WebUrl> chromium = WebUrl::parse(std::string_view(c.input), &*base, {}, UrlDialect::Chromium);
+        const std::optional<WebUrl> standard = WebUrl::parse(std::string_view(c.input), &*base, {}, UrlDialect::Standard);
+        EXPECT_EQ(chromium ? chromium->href() : "-", c.chromium) << c.input;
+        EXPECT_EQ(standard ? standard->href() : "-", c.standard) << c.input;
+    }
+}
+
 } // namespace
