@@ -4,12 +4,11 @@ namespace WebAddress {
 
 QString href(const WebUrl &base, std::string_view reference, const QByteArray &encoding, WebUrl &scratch)
 {
-    const WebUrl *from = base.isValid() ? &base : nullptr;
     thread_local std::string text;
     text.clear();
-    if (scratch.assign(reference, from, encoding)) {
+    if (scratch.assign(reference, &base, encoding)) {
         scratch.appendHref(text);
-    } else if (const std::optional<std::string> spelled = WebUrl::spellingOfFailure(reference, from, encoding)) {
+    } else if (const std::optional<std::string> spelled = WebUrl::spellingOfFailure(reference, &base, encoding)) {
         text = *spelled;
     } else {
         return QString::fromUtf8(reference.data(), qsizetype(reference.size()));

@@ -63,6 +63,8 @@ bool isUtf8(const QByteArray &encoding)
 
 bool UrlParser::parse(std::string_view input, const WebUrl *base, const Options &options, WebUrl &url)
 {
+    if (base && !base->isValid())
+        base = nullptr;  // a document without an address of its own: nothing relative resolves
     if (base == &url) {
         const WebUrl copy = *base;
         return parse(input, &copy, options, url);

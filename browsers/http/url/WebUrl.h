@@ -32,7 +32,7 @@ class WebUrl {
 public:
     WebUrl() = default;  // no address (isValid() false)
 
-    // input relative to base, if any. encoding: the document's (an ICU name; empty: UTF-8),
+    // input relative to base, if any (a base that is no address counts as none). encoding: the document's (an ICU name; empty: UTF-8),
     // which the query of an http(s) or file address is written in. nullopt: no address.
     static std::optional<WebUrl> parse(std::string_view input, const WebUrl *base = nullptr,
                                        const QByteArray &encoding = {}, UrlDialect dialect = UrlDialect::Chromium);

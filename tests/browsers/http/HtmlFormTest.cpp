@@ -117,4 +117,29 @@ TEST(HtmlFormTest, OneLineFieldDropsLineBreaksAndTextAreaSendsCrLf)
     EXPECT_EQ(form.click(QStringLiteral("s"))->body, "a=xy&b=x%0D%0Ay&s=");
 }
 
+// The action is read as the browser reads addresses; the data replaces its query and the
+// fragment stays. An action that is no address, or no web page, submits nothing.
+TEST(HtmlFormTest, TheActionIsReadAsTheBrowserReadsAddresses)
+{
+    const struct {
+        const char *action;
+        const char *submitted;  // "-": nothing
+    } cases[] = {
+        {"search?old=1&d=50%#part", "http://site.test/dir/search?q=a+b&s=#part"},
+        {"/100%/{x}|y", "http://site.test/100%/%7Bx%7D%7Cy?q=a+b&s="},
+        {"https:other.test/x", "https://other.test/x?q=a+b&s="},
+        {"\\\\other.test\\y", "http://other.test/y?q=a+b&s="},
+        {"  ", "http://site.test/dir/form.html?q=a+b&s="},
+        {"mailto:someone@example.test", "-"},
+        {"http://exa mple.test/", "-"},
+    };
+    for (const auto &c : cases) {
+        HtmlForm form = formOf(QStringLiteral("<form action=\"%1\"><input name=q><input type=submit name=s></form>")
+                                   .arg(QString::fromUtf8(c.action)));
+        form.setValue(QStringLiteral("q"), QStringLiteral("a b"));
+        const std::optional<PageRequest> r = form.click(QStringLiteral("s"));
+        EXPECT_EQ(r ? r->url.href() : "-", c.submitted) << c.action;
+    }
+}
+
 } // namespace
