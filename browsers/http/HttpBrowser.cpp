@@ -2,12 +2,12 @@
 
 #include "CurlRobotsFetcher.h"
 
-#include <algorithm>
-
 #include "EngineError.h"
 #include "FormErrors.h"
 #include "NavigationKind.h"
 #include "NestingGuard.h"
+
+#include <algorithm>
 
 HttpBrowser::HttpBrowser(const HttpBrowserSettings &settings, QObject *parent)
     : Browser(parent),
