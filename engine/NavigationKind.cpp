@@ -10,14 +10,10 @@ QUrl navigationTarget(const QString &text)
     return QUrl::fromUserInput(trimmed);
 }
 
-NavigationKind classifyNavigation(const QUrl &target, const QUrl &current, bool loading)
+NavigationKind classifyScheme(const QString &scheme, bool hasHost)
 {
-    if (!target.isValid() || target.scheme().isEmpty())
-        return NavigationKind::None;
-    const QString scheme = target.scheme().toLower();
     if (scheme == u"javascript")
         return NavigationKind::Script;
-
     // The schemes Chromium loads documents from itself; everything else goes to the desktop.
     static const QStringList kLoading = {
         QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file"),
@@ -27,12 +23,17 @@ NavigationKind classifyNavigation(const QUrl &target, const QUrl &current, bool 
     };
     if (!kLoading.contains(scheme))
         return NavigationKind::None;
-    if ((scheme == u"http" || scheme == u"https") && target.host().isEmpty())
+    if ((scheme == u"http" || scheme == u"https") && !hasHost)
         return NavigationKind::None;
-
-    // The very address shown, fragment and all, is loaded again.
-    if (!loading && target.hasFragment() && target != current && current.isValid() && !current.isEmpty()
-        && target.adjusted(QUrl::RemoveFragment) == current.adjusted(QUrl::RemoveFragment))
-        return NavigationKind::SameDocument;
     return NavigationKind::Load;
+}
+
+NavigationKind classifyNavigation(const QUrl &target, const QUrl &current, bool loading)
+{
+    if (!target.isValid() || target.scheme().isEmpty())
+        return NavigationKind::None;
+    const NavigationKind kind = classifyScheme(target.scheme().toLower(), !target.host().isEmpty());
+    if (kind != NavigationKind::Load)
+        return kind;
+    return isFragmentJump(target, current, loading) ? NavigationKind::SameDocument : NavigationKind::Load;
 }

@@ -20,3 +20,27 @@ QUrl navigationTarget(const QString &text);
 // current: the page shown now; loading: whether a load is under way (a fragment jump during a
 // load replaces that load, so it counts as one).
 NavigationKind classifyNavigation(const QUrl &target, const QUrl &current, bool loading);
+
+// The same in parts, for a browser that holds addresses its own way. scheme: in small letters;
+// hasHost: whether the address has a host (an http(s) address without one loads nothing).
+// Gives Load, Script or None: whether a load is a jump within the page is isFragmentJump's.
+NavigationKind classifyScheme(const QString &scheme, bool hasHost);
+
+inline bool isAddress(const QUrl &url)
+{
+    return url.isValid() && !url.isEmpty();
+}
+inline QUrl documentOf(const QUrl &url)
+{
+    return url.adjusted(QUrl::RemoveFragment);
+}
+
+// A load that is a jump to another fragment of the document shown. The very address shown
+// loads again. Address: QUrl, or a browser's own address type with hasFragment(), ==, and
+// isAddress() and documentOf() beside it.
+template <typename Address>
+bool isFragmentJump(const Address &target, const Address &current, bool loading)
+{
+    return !loading && target.hasFragment() && !(target == current) && isAddress(current)
+           && documentOf(target) == documentOf(current);
+}

@@ -110,7 +110,14 @@ RobotsVerdict Politeness::robotsVerdict(const QUrl &url)
 {
     if (!m_settings.obeyRobots || !isWeb(url))
         return RobotsVerdict::Allowed;
-    const QByteArray path = RobotsRules::pathOf(url);
+    return robotsVerdict(url, RobotsRules::pathOf(url), url.toString(QUrl::FullyEncoded));
+}
+
+RobotsVerdict Politeness::robotsVerdict(const QUrl &url, const QByteArray &pathAndQuery, const QString &text)
+{
+    if (!m_settings.obeyRobots || !isWeb(url))
+        return RobotsVerdict::Allowed;
+    const QByteArray path = pathAndQuery.isEmpty() ? QByteArrayLiteral("/") : pathAndQuery;
     if (RobotsRules::canonical(path) == "/robots.txt")
         return RobotsVerdict::Allowed;
     const Site *site = knownSite(url);
@@ -125,7 +132,7 @@ RobotsVerdict Politeness::robotsVerdict(const QUrl &url)
                                : QStringLiteral("its robots.txt could not be read (%1), so the site counts as closed "
                                                 "for now")
                                      .arg(site->reason);
-    emit refused(url.toString(QUrl::FullyEncoded), siteOf(url) + QStringLiteral("/robots.txt"), reason);
+    emit refused(text, siteOf(url) + QStringLiteral("/robots.txt"), reason);
     return RobotsVerdict::Refused;
 }
 

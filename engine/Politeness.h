@@ -64,6 +64,10 @@ public:
     // Asking about an address of a site whose robots.txt has not been read starts reading it.
     // Each Refused is also told with refused().
     RobotsVerdict robotsVerdict(const QUrl &url);
+    // The same for a browser that writes addresses its own way (QUrl re-encodes some): url
+    // names the site (scheme, host, port); pathAndQuery is what the request sends ("/a?b"),
+    // which the rules are matched against; text is the address as the browser writes it.
+    RobotsVerdict robotsVerdict(const QUrl &url, const QByteArray &pathAndQuery, const QString &text);
     // Leave to request url now, or null (mayTryAgain() tells when to ask again).
     std::unique_ptr<PaceSlot> tryAcquire(const QUrl &url);
     // A request to url has arrived: its answer begins to come back now. A page load's own

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QList<QByteArray> f = FuzzInput::rawFields(data, size, 3);
     const QByteArray &contentType = f[0];
-    const QUrl url(QString::fromUtf8(f[1]));
+    const WebUrl url = WebUrl::parse(std::string_view(f[1].constData(), size_t(f[1].size()))).value_or(WebUrl());
     const QByteArray &body = f[2];
 
     const DocumentCharset::Decoded decoded = DocumentCharset::decode(body, contentType);

@@ -1,6 +1,8 @@
-// The resolution of an address found on a page against the page's own. Checked: an address as
-// written by text() resolves to itself again from any base (a.href of an a.href is the same),
-// a web address keeps a host, a path with no "." or ".." segment and no default port.
+// The URL parser and serializer (WebUrl), in both dialects, and a link's href (WebAddress).
+// Checked: a written address reads back as the same record and the same text (serialize then
+// parse gives the same), from any base; the serialization is ASCII; a web address keeps a host,
+// a path with no "." or ".." segment and no default port; href is the written address whenever
+// the reference is one, and ASCII or the reference itself otherwise.
 #include "FuzzInput.h"
 #include "WebAddress.h"
 
@@ -8,41 +10,71 @@ using FuzzInput::check;
 
 namespace {
 
-bool isWebScheme(const QString &scheme)
+bool isAscii(const std::string &text)
 {
-    return scheme == u"http" || scheme == u"https" || scheme == u"ftp" || scheme == u"ws" || scheme == u"wss";
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) > 0x7F)
+            return false;
+    return true;
 }
 
-void checkResolved(const QUrl &url, const QUrl &otherBase)
+void checkWritten(const WebUrl &url, const WebUrl &otherBase, UrlDialect dialect)
 {
-    if (!url.isValid())
+    const std::string written = url.href();
+    check(isAscii(written), "an address is written with characters beyond ASCII");
+    const std::optional<WebUrl> again = WebUrl::parse(written, nullptr, {}, dialect);
+    check(again.has_value(), "a written address does not parse");
+    check(*again == url, "a written address parses into another record");
+    check(again->href() == written, "a written address is written otherwise the second time");
+    const std::optional<WebUrl> fromElsewhere = WebUrl::parse(written, &otherBase, {}, dialect);
+    check(fromElsewhere && fromElsewhere->href() == written, "a written address resolves to another against a base");
+
+    const std::string &scheme = url.scheme();
+    if (!url.isSpecial() || scheme == "file")
         return;
-    const QString written = WebAddress::text(url);
-    check(WebAddress::href(otherBase, written) == written, "a written address does not resolve to itself");
-    if (!isWebScheme(url.scheme()))
-        return;
-    check(!url.host().isEmpty(), "a web address without a host");
-    check(url.path().startsWith(u'/'), "a web address whose path does not start with a slash");
-    const QStringList segments = url.path(QUrl::FullyEncoded).split(u'/');
-    for (qsizetype i = 1; i < segments.size(); ++i)
-        check(segments[i] != u"." && segments[i] != u"..", "a dot segment is left in the path");
+    check(url.hasHost() && !url.host().empty(), "a web address without a host");
+    check(url.port() != WebUrl::defaultPort(url.schemeKind()), "a web address keeps its default port");
+    const std::string &path = url.path();
+    check(!path.empty() && path[0] == '/', "a web address whose path does not start with a slash");
+    for (size_t from = 0; from < path.size();) {
+        const size_t end = std::min(path.find('/', from + 1), path.size());
+        const std::string segment = path.substr(from + 1, end - from - 1);
+        check(segment != "." && segment != "..", "a dot segment is left in the path");
+        from = end;
+    }
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QStringList f = FuzzInput::fields(data, size, 2);
-    const QUrl base(f[0], QUrl::TolerantMode);
-    const QString &reference = f[1];
+    const QList<QByteArray> f = FuzzInput::rawFields(data, size, 2);
+    const std::string_view baseText(f[0].constData(), size_t(f[0].size()));
+    const std::string_view reference(f[1].constData(), size_t(f[1].size()));
+    const WebUrl elsewhere = *WebUrl::parse(std::string_view("http://example.test/a/b?c#d"));
 
-    const QUrl resolved = WebAddress::resolve(base, reference);
-    checkResolved(resolved, QUrl(QStringLiteral("http://example.test/a/b?c#d")));
-    const QString href = WebAddress::href(base, reference);
-    if (resolved.isValid())
-        check(href == WebAddress::text(resolved) || href.contains(u':'), "href is neither the address nor opaque");
+    for (const UrlDialect dialect : {UrlDialect::Standard, UrlDialect::Chromium}) {
+        const std::optional<WebUrl> base = WebUrl::parse(baseText, nullptr, {}, dialect);
+        if (base)
+            checkWritten(*base, elsewhere, dialect);
+        const std::optional<WebUrl> resolved = WebUrl::parse(reference, base ? &*base : nullptr, {}, dialect);
+        if (resolved)
+            checkWritten(*resolved, elsewhere, dialect);
+        // A page in a legacy encoding: the query is written in it, still in ASCII.
+        const std::optional<WebUrl> legacy = WebUrl::parse(reference, base ? &*base : nullptr, "windows-1252", dialect);
+        check(legacy.has_value() == resolved.has_value(), "the document's encoding decides whether an address is one");
+        if (legacy)
+            checkWritten(*legacy, elsewhere, dialect);
+    }
 
-    // The base itself, as a page's <base href> would give it.
-    checkResolved(WebAddress::resolve(QUrl(), f[0]), base);
+    // a.href: the address where the reference is one; else Chromium's spelling or the reference.
+    const std::optional<WebUrl> base = WebUrl::parse(baseText);
+    WebUrl scratch;
+    const QString href = WebAddress::href(base.value_or(WebUrl()), reference, {}, scratch);
+    const std::optional<WebUrl> resolved = WebUrl::parse(reference, base ? &*base : nullptr);
+    if (resolved)
+        check(href == resolved->toString(), "href is not the address the reference names");
+    else
+        check(href == QString::fromUtf8(f[1]) || isAscii(href.toStdString()), "href of no address is neither spelled nor as written");
     return 0;
 }

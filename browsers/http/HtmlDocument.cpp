@@ -185,37 +185,46 @@ struct Frame {
     bool closesOptgroup = false;
 };
 
-} // namespace
+// The one walk over the parse tree, without recursion: what the document's links, base, first
+// form and visible text need is gathered on the way; nothing is resolved yet (the base comes
+// from anywhere in the document).
+class DocumentWalk {
+public:
+    explicit DocumentWalk(bool readText)
+    {
+        if (readText)
+            visible.emplace();
+    }
+    void run(const GumboNode *document);
 
-HtmlDocument HtmlDocument::parse(const QString &text, const QUrl &url, const QByteArray &encoding, Text wanted)
-{
-    HtmlDocument doc;
-    doc.baseUrl = url;
-
-    const QByteArray utf8 = text.toUtf8();
-    Arena arena;
-    GumboOptions options = kGumboDefaultOptions;
-    options.allocator = &Arena::allocate;
-    options.deallocator = &Arena::release;
-    options.userdata = &arena;
-    options.max_errors = 0;  // the parse errors are of no use here, and cost time
-    const GumboOutput *output = gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size()));
-    // The visible text is read in the same walk as the links: the tree is gone through once.
-    std::optional<HtmlText> visible;
-    if (wanted == Text::Read)
-        visible.emplace();
-
-    QStringList rawLinks;
-    std::optional<QString> baseHref;
+    std::vector<const char *> hrefs;  // of <a> and <area>, as the parser gives them (UTF-8)
+    const char *baseHref = nullptr;
     const GumboNode *firstForm = nullptr;
     std::vector<Candidate> candidates;
-    int disabledFieldsets = 0;
-    bool insideForm = false;
-    int currentSelect = -1;  // index into candidates
-    bool disabledOptgroup = false;
+    std::optional<HtmlText> visible;
 
+private:
+    void enter(const GumboNode *element, Frame &entered);
+    void enterControl(const GumboNode *element, Frame &entered);
+    void enterOption(const GumboNode *element);
+    void leave(const Frame &frame, bool root);
+
+    int m_disabledFieldsets = 0;
+    bool m_insideForm = false;
+    int m_currentSelect = -1;  // index into candidates
+    bool m_disabledOptgroup = false;
+};
+
+const char *rawAttribute(const GumboNode *node, const char *name)
+{
+    const GumboAttribute *a = gumbo_get_attribute(&node->v.element.attributes, name);
+    return a ? a->value : nullptr;
+}
+
+void DocumentWalk::run(const GumboNode *document)
+{
     std::vector<Frame> stack;
-    stack.push_back({output->document});
+    stack.push_back({document});
     while (!stack.empty()) {
         Frame &frame = stack.back();
         const GumboNode *node = frame.node;
@@ -223,18 +232,7 @@ HtmlDocument HtmlDocument::parse(const QString &text, const QUrl &url, const QBy
                                       : node->type == GUMBO_NODE_ELEMENT ? &node->v.element.children
                                                                          : nullptr;
         if (!children || frame.next >= children->length) {
-            if (frame.closesFieldset)
-                --disabledFieldsets;
-            if (frame.closesForm)
-                insideForm = false;
-            if (frame.closesSelect) {
-                settleSelection(candidates[size_t(currentSelect)].control);
-                currentSelect = -1;
-            }
-            if (frame.closesOptgroup)
-                disabledOptgroup = false;
-            if (visible && stack.size() > 1)
-                visible->leave(frame.textRole);
+            leave(frame, stack.size() == 1);
             stack.pop_back();
             continue;
         }
@@ -248,90 +246,162 @@ HtmlDocument HtmlDocument::parse(const QString &text, const QUrl &url, const QBy
         Frame entered{child};
         if (visible)
             entered.textRole = visible->enter(child);
-        if (child->v.element.tag_namespace == GUMBO_NAMESPACE_HTML) {
-            switch (child->v.element.tag) {
-            case GUMBO_TAG_A:
-            case GUMBO_TAG_AREA:
-                if (const std::optional<QString> href = attribute(child, "href"))
-                    rawLinks.append(*href);
-                break;
-            case GUMBO_TAG_BASE:
-                if (!baseHref)
-                    baseHref = attribute(child, "href");
-                break;
-            case GUMBO_TAG_FORM:
-                if (!firstForm) {
-                    firstForm = child;
-                    insideForm = true;
-                    entered.closesForm = true;
-                }
-                break;
-            case GUMBO_TAG_FIELDSET:
-            case GUMBO_TAG_INPUT:
-            case GUMBO_TAG_BUTTON:
-            case GUMBO_TAG_SELECT:
-            case GUMBO_TAG_TEXTAREA:
-            case GUMBO_TAG_OUTPUT:
-            case GUMBO_TAG_OBJECT:
-                candidates.push_back({controlOf(child, disabledFieldsets > 0), insideForm, attribute(child, "form")});
-                if (child->v.element.tag == GUMBO_TAG_FIELDSET && hasAttribute(child, "disabled")) {
-                    ++disabledFieldsets;
-                    entered.closesFieldset = true;
-                }
-                if (child->v.element.tag == GUMBO_TAG_SELECT && currentSelect < 0) {
-                    currentSelect = int(candidates.size()) - 1;
-                    entered.closesSelect = true;
-                }
-                break;
-            case GUMBO_TAG_OPTGROUP:
-                if (currentSelect >= 0 && hasAttribute(child, "disabled") && !disabledOptgroup) {
-                    disabledOptgroup = true;
-                    entered.closesOptgroup = true;
-                }
-                break;
-            case GUMBO_TAG_OPTION:
-                if (currentSelect >= 0) {
-                    FormControl::Option o;
-                    o.value = attribute(child, "value").value_or(collapsed(textOf(child)));
-                    o.selected = o.defaultSelected = hasAttribute(child, "selected");
-                    o.disabled = disabledOptgroup || hasAttribute(child, "disabled");
-                    candidates[size_t(currentSelect)].control.options.push_back(o);
-                }
-                break;
-            default:
-                break;
-            }
-        }
+        if (child->v.element.tag_namespace == GUMBO_NAMESPACE_HTML)
+            enter(child, entered);
         stack.push_back(entered);
     }
+}
 
-    if (visible)
-        doc.visibleText = visible->take();
-    if (baseHref) {
-        const QUrl base = WebAddress::resolve(url, *baseHref);
-        if (base.isValid())
-            doc.baseUrl = base;
-    }
-    doc.links.reserve(rawLinks.size());
-    for (const QString &href : rawLinks)
-        doc.links.append(WebAddress::href(doc.baseUrl, href));
-
-    if (firstForm) {
-        HtmlForm form;
-        form.action = attribute(firstForm, "action");
-        form.method = attribute(firstForm, "method");
-        form.enctype = attribute(firstForm, "enctype");
-        form.acceptCharset = attribute(firstForm, "accept-charset");
-        form.baseUrl = doc.baseUrl;
-        form.documentUrl = url;
-        form.encoding = encoding;
-        const QString formId = attributeOr(firstForm, "id");
-        for (Candidate &c : candidates) {
-            const bool owned = c.formAttribute ? (!formId.isEmpty() && *c.formAttribute == formId) : c.insideFirstForm;
-            if (owned)
-                form.controls.push_back(std::move(c.control));
+void DocumentWalk::enter(const GumboNode *element, Frame &entered)
+{
+    switch (element->v.element.tag) {
+    case GUMBO_TAG_A:
+    case GUMBO_TAG_AREA:
+        if (const char *href = rawAttribute(element, "href"))
+            hrefs.push_back(href);
+        break;
+    case GUMBO_TAG_BASE:
+        if (!baseHref)
+            baseHref = rawAttribute(element, "href");
+        break;
+    case GUMBO_TAG_FORM:
+        if (!firstForm) {
+            firstForm = element;
+            m_insideForm = true;
+            entered.closesForm = true;
         }
-        doc.firstForm = std::move(form);
+        break;
+    case GUMBO_TAG_FIELDSET:
+    case GUMBO_TAG_INPUT:
+    case GUMBO_TAG_BUTTON:
+    case GUMBO_TAG_SELECT:
+    case GUMBO_TAG_TEXTAREA:
+    case GUMBO_TAG_OUTPUT:
+    case GUMBO_TAG_OBJECT:
+        enterControl(element, entered);
+        break;
+    case GUMBO_TAG_OPTGROUP:
+        if (m_currentSelect >= 0 && hasAttribute(element, "disabled") && !m_disabledOptgroup) {
+            m_disabledOptgroup = true;
+            entered.closesOptgroup = true;
+        }
+        break;
+    case GUMBO_TAG_OPTION:
+        enterOption(element);
+        break;
+    default:
+        break;
     }
+}
+
+// A listed element: a candidate for the first form; a disabled fieldset or a select lasts
+// until its element is left.
+void DocumentWalk::enterControl(const GumboNode *element, Frame &entered)
+{
+    candidates.push_back({controlOf(element, m_disabledFieldsets > 0), m_insideForm, attribute(element, "form")});
+    if (element->v.element.tag == GUMBO_TAG_FIELDSET && hasAttribute(element, "disabled")) {
+        ++m_disabledFieldsets;
+        entered.closesFieldset = true;
+    }
+    if (element->v.element.tag == GUMBO_TAG_SELECT && m_currentSelect < 0) {
+        m_currentSelect = int(candidates.size()) - 1;
+        entered.closesSelect = true;
+    }
+}
+
+void DocumentWalk::enterOption(const GumboNode *element)
+{
+    if (m_currentSelect < 0)
+        return;
+    FormControl::Option o;
+    o.value = attribute(element, "value").value_or(collapsed(textOf(element)));
+    o.selected = o.defaultSelected = hasAttribute(element, "selected");
+    o.disabled = m_disabledOptgroup || hasAttribute(element, "disabled");
+    candidates[size_t(m_currentSelect)].control.options.push_back(o);
+}
+
+void DocumentWalk::leave(const Frame &frame, bool root)
+{
+    if (frame.closesFieldset)
+        --m_disabledFieldsets;
+    if (frame.closesForm)
+        m_insideForm = false;
+    if (frame.closesSelect) {
+        settleSelection(candidates[size_t(m_currentSelect)].control);
+        m_currentSelect = -1;
+    }
+    if (frame.closesOptgroup)
+        m_disabledOptgroup = false;
+    if (visible && !root)
+        visible->leave(frame.textRole);
+}
+
+// The document's base address: the first <base href> resolved against the document's own
+// address, where it is one.
+WebUrl baseUrlOf(const WebUrl &url, const char *baseHref, const QByteArray &encoding)
+{
+    if (baseHref) {
+        std::optional<WebUrl> base = WebUrl::parse(std::string_view(baseHref), &url, encoding);
+        if (base)
+            return std::move(*base);
+    }
+    return url;
+}
+
+QStringList linksOf(const std::vector<const char *> &hrefs, const WebUrl &base, const QByteArray &encoding)
+{
+    QStringList links;
+    links.reserve(qsizetype(hrefs.size()));
+    WebUrl scratch;
+    for (const char *href : hrefs)
+        links.append(WebAddress::href(base, std::string_view(href), encoding, scratch));
+    return links;
+}
+
+// The first form and the controls it owns: those inside it, and those naming its id in a form
+// attribute.
+HtmlForm formOf(DocumentWalk &walk, const WebUrl &base, const WebUrl &url, const QByteArray &encoding)
+{
+    const GumboNode *element = walk.firstForm;
+    HtmlForm form;
+    form.action = attribute(element, "action");
+    form.method = attribute(element, "method");
+    form.enctype = attribute(element, "enctype");
+    form.acceptCharset = attribute(element, "accept-charset");
+    form.baseUrl = base;
+    form.documentUrl = url;
+    form.encoding = encoding;
+    const QString formId = attributeOr(element, "id");
+    for (Candidate &c : walk.candidates) {
+        const bool owned = c.formAttribute ? (!formId.isEmpty() && *c.formAttribute == formId) : c.insideFirstForm;
+        if (owned)
+            form.controls.push_back(std::move(c.control));
+    }
+    return form;
+}
+
+} // namespace
+
+HtmlDocument HtmlDocument::parse(const QString &text, const WebUrl &url, const QByteArray &encoding, Text wanted)
+{
+    const QByteArray utf8 = text.toUtf8();
+    Arena arena;
+    GumboOptions options = kGumboDefaultOptions;
+    options.allocator = &Arena::allocate;
+    options.deallocator = &Arena::release;
+    options.userdata = &arena;
+    options.max_errors = 0;  // the parse errors are of no use here, and cost time
+    const GumboOutput *output = gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size()));
+
+    // The tree lives in the arena: everything that points into it is read before the end.
+    DocumentWalk walk(wanted == Text::Read);
+    walk.run(output->document);
+    HtmlDocument doc;
+    if (walk.visible)
+        doc.visibleText = walk.visible->take();
+    doc.baseUrl = baseUrlOf(url, walk.baseHref, encoding);
+    doc.links = linksOf(walk.hrefs, doc.baseUrl, encoding);
+    if (walk.firstForm)
+        doc.firstForm = formOf(walk, doc.baseUrl, url, encoding);
     return doc;
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "HtmlForm.h"
+#include "WebUrl.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <QUrl>
 #include <optional>
 
 // What the commands read of an HTML document, taken from one HTML5 parse (gumbo): the links as
@@ -14,14 +14,14 @@
 // form with its controls, and on request what a reader sees of it (HtmlText). The parse tree
 // itself is not kept.
 struct HtmlDocument {
-    QUrl baseUrl;
+    WebUrl baseUrl;
     QStringList links;
     std::optional<HtmlForm> firstForm;
     std::optional<QString> visibleText;  // only when asked for
 
     enum class Text { Skip, Read };
     // text: the decoded document; url: its address after redirects; encoding: the one it was
-    // decoded with (a form submits in it).
-    static HtmlDocument parse(const QString &text, const QUrl &url, const QByteArray &encoding,
+    // decoded with (the queries of its links are written in it, and a form submits in it).
+    static HtmlDocument parse(const QString &text, const WebUrl &url, const QByteArray &encoding,
                               Text wanted = Text::Skip);
 };

@@ -68,10 +68,7 @@ void appendUrlEncoded(QByteArray &out, const QByteArray &bytes)
     }
 }
 
-struct Entry {
-    QString name, value;
-    bool file = false;
-};
+using Entry = HtmlForm::Entry;
 
 QByteArray multipartBody(const std::vector<Entry> &entries, const QByteArray &encoding, const QByteArray &boundary)
 {
@@ -89,6 +86,33 @@ QByteArray multipartBody(const std::vector<Entry> &entries, const QByteArray &en
             body += "\r\n\r\n" + DocumentCharset::encode(e.value, encoding) + "\r\n";
     }
     return body + "--" + boundary + "--\r\n";
+}
+
+// The body of a submission in the encoding its enctype asks for; sets the request's content type.
+QByteArray encodedBody(const std::vector<Entry> &entries, const QString &enctype, bool post, const QByteArray &charset,
+                       PageRequest &request)
+{
+    QByteArray body;
+    if (enctype == u"multipart/form-data" && post) {
+        const QByteArray boundary = "----GleanorFormBoundary" + QUuid::createUuid().toByteArray(QUuid::Id128);
+        request.contentType = "multipart/form-data; boundary=" + boundary;
+        return multipartBody(entries, charset, boundary);
+    }
+    if (enctype == u"text/plain" && post) {
+        for (const Entry &e : entries)
+            body += DocumentCharset::encode(e.name + u'=' + e.value + QStringLiteral("\r\n"), charset);
+        request.contentType = "text/plain";
+        return body;
+    }
+    for (const Entry &e : entries) {
+        if (!body.isEmpty())
+            body.append('&');
+        appendUrlEncoded(body, DocumentCharset::encode(e.name, charset));
+        body.append('=');
+        appendUrlEncoded(body, DocumentCharset::encode(e.value, charset));
+    }
+    request.contentType = "application/x-www-form-urlencoded";
+    return body;
 }
 
 } // namespace
@@ -193,33 +217,35 @@ void HtmlForm::reset()
     }
 }
 
-std::optional<PageRequest> HtmlForm::submission(int submitter) const
-{
-    const FormControl *by = submitter >= 0 ? &controls[size_t(submitter)] : nullptr;
-    const QString methodText = (by && by->formMethod ? *by->formMethod : method.value_or(QString())).trimmed().toLower();
-    if (methodText == u"dialog")
-        return std::nullopt;
-    const QString actionText = by && by->formAction ? *by->formAction : action.value_or(QString());
-    const QUrl target = actionText.isEmpty() ? documentUrl : WebAddress::resolve(baseUrl, actionText);
-    if (!target.isValid())
-        return std::nullopt;
-    const QString scheme = target.scheme();
-    if (scheme != u"http" && scheme != u"https" && scheme != u"file")
-        return std::nullopt;  // mailto: and the like hand the form to another program
-    const QString enctypeText = (by && by->formEnctype ? *by->formEnctype : enctype.value_or(QString())).trimmed().toLower();
 
-    QByteArray charset = encoding;
+// The action (the submitter's formaction first) resolved as the document resolves addresses;
+// nullopt where no page loads: no address, or a scheme handed to another program (mailto:).
+std::optional<WebUrl> HtmlForm::actionUrl(const FormControl *submitter) const
+{
+    const QString actionText = submitter && submitter->formAction ? *submitter->formAction : action.value_or(QString());
+    const std::optional<WebUrl> target =
+        actionText.isEmpty() ? std::optional<WebUrl>(documentUrl) : WebUrl::parse(actionText, &baseUrl, encoding);
+    if (!target || !(target->isWeb() || target->scheme() == "file"))
+        return std::nullopt;
+    return target;
+}
+
+// The first encoding of accept-charset this browser knows, else the document's.
+QByteArray HtmlForm::submissionCharset() const
+{
     if (acceptCharset) {
         for (const QString &label : acceptCharset->split(u' ', Qt::SkipEmptyParts)) {
             const QByteArray known = DocumentCharset::encodingForLabel(label.toLatin1());
-            if (!known.isEmpty()) {
-                charset = known;
-                break;
-            }
+            if (!known.isEmpty())
+                return known;
         }
     }
+    return encoding;
+}
 
-    // The entry list: every enabled control with a name, in order; of the buttons only the submitter.
+// The entry list: every enabled control with a name, in order; of the buttons only the submitter.
+std::vector<Entry> HtmlForm::entryList(int submitter, const QByteArray &charset) const
+{
     std::vector<Entry> entries;
     for (size_t i = 0; i < controls.size(); ++i) {
         const FormControl &c = controls[i];
@@ -253,35 +279,31 @@ std::optional<PageRequest> HtmlForm::submission(int submitter) const
         e.name = normalisedBreaks(e.name);
         e.value = normalisedBreaks(e.value);
     }
+    return entries;
+}
 
-    PageRequest request;
-    request.url = target;
-    QByteArray body;
-    if (enctypeText == u"multipart/form-data" && methodText == u"post") {
-        const QByteArray boundary = "----GleanorFormBoundary" + QUuid::createUuid().toByteArray(QUuid::Id128);
-        body = multipartBody(entries, charset, boundary);
-        request.contentType = "multipart/form-data; boundary=" + boundary;
-    } else if (enctypeText == u"text/plain" && methodText == u"post") {
-        for (const Entry &e : entries)
-            body += DocumentCharset::encode(e.name + u'=' + e.value + QStringLiteral("\r\n"), charset);
-        request.contentType = "text/plain";
-    } else {
-        for (const Entry &e : entries) {
-            if (!body.isEmpty())
-                body.append('&');
-            appendUrlEncoded(body, DocumentCharset::encode(e.name, charset));
-            body.append('=');
-            appendUrlEncoded(body, DocumentCharset::encode(e.value, charset));
-        }
-        request.contentType = "application/x-www-form-urlencoded";
-    }
+std::optional<PageRequest> HtmlForm::submission(int submitter) const
+{
+    const FormControl *by = submitter >= 0 ? &controls[size_t(submitter)] : nullptr;
+    const QString methodText = (by && by->formMethod ? *by->formMethod : method.value_or(QString())).trimmed().toLower();
+    if (methodText == u"dialog")
+        return std::nullopt;
+    const std::optional<WebUrl> target = actionUrl(by);
+    if (!target)
+        return std::nullopt;
+    const QString enctypeText = (by && by->formEnctype ? *by->formEnctype : enctype.value_or(QString())).trimmed().toLower();
+    const QByteArray charset = submissionCharset();
+    const bool post = methodText == u"post" && target->scheme() != "file";
 
-    if (methodText == u"post" && scheme != u"file") {
+    PageRequest request(*target);
+    const QByteArray body = encodedBody(entryList(submitter, charset), enctypeText, methodText == u"post", charset, request);
+    if (post) {
         request.method = "POST";
         request.body = body;
     } else {
+        // The data replaces the action's query; it is percent-encoded already.
         request.contentType.clear();
-        request.url.setQuery(QString::fromLatin1(body), QUrl::TolerantMode);
+        request.url.setQuery(std::string_view(body.constData(), size_t(body.size())));
     }
     return request;
 }

@@ -1,17 +1,18 @@
 #pragma once
 
+#include "WebUrl.h"
+
 #include <QByteArray>
 #include <QString>
-#include <QUrl>
 #include <optional>
 #include <vector>
 
 // A request a page asks the browser to make: a link followed, a form submitted.
 struct PageRequest {
     PageRequest() = default;
-    explicit PageRequest(const QUrl &address) : url(address) {}  // a plain GET
+    explicit PageRequest(const WebUrl &address) : url(address) {}  // a plain GET
 
-    QUrl url;
+    WebUrl url;
     QByteArray method = QByteArrayLiteral("GET");
     QByteArray body;         // POST only
     QByteArray contentType;  // of the body
@@ -43,9 +44,9 @@ class HtmlForm {
 public:
     std::optional<QString> action, method, enctype, acceptCharset;
     std::vector<FormControl> controls;
-    QUrl baseUrl;         // for the action
-    QUrl documentUrl;     // the action when it is empty
-    QByteArray encoding;  // the document's, for the submitted text
+    WebUrl baseUrl;       // for the action
+    WebUrl documentUrl;   // the action when it is empty
+    QByteArray encoding;  // the document's, for the action's query and the submitted text
 
     // forms[0].elements[name].value = value. Throws EngineError naming the control when there is
     // none, or when it is a file control (only a user can choose a file).
@@ -58,8 +59,17 @@ public:
     // The request the form makes when submitter (an index into controls, or -1) submits it.
     std::optional<PageRequest> submission(int submitter) const;
 
+    struct Entry {
+        QString name, value;
+        bool file = false;
+    };
+
 private:
     std::vector<int> named(const QString &name) const;
     void reset();
     void checkRadio(int index);
+    // The parts of a submission.
+    std::optional<WebUrl> actionUrl(const FormControl *submitter) const;
+    QByteArray submissionCharset() const;
+    std::vector<Entry> entryList(int submitter, const QByteArray &charset) const;
 };

@@ -6,13 +6,14 @@
 #include "FormErrors.h"
 #include "NavigationKind.h"
 #include "NestingGuard.h"
-#include "WebAddress.h"
+
+#include <algorithm>
 
 HttpBrowser::HttpBrowser(const HttpBrowserSettings &settings, QObject *parent)
     : Browser(parent),
       m_settings(settings),
       m_politeness(std::make_unique<CurlRobotsFetcher>(m_session, [this] { return userAgent(); })),
-      m_lookahead([this](const QUrl &url) { return makeFetch(PageRequest{url}); }, settings.parallel, m_politeness)
+      m_lookahead([this](const WebUrl &url) { return makeFetch(PageRequest{url}); }, settings.parallel, m_politeness)
 {
     m_politeness.setSettings(settings.politeness);
     connect(&m_politeness, &Politeness::robotsSettled, this, &Browser::robotsSettled);
@@ -39,22 +40,50 @@ std::unique_ptr<PageFetch> HttpBrowser::makeFetch(const PageRequest &request)
     return std::make_unique<PageFetch>(m_session, request, limits);
 }
 
+std::optional<WebUrl> HttpBrowser::addressOf(const QString &text)
+{
+    std::optional<WebUrl> url = WebUrl::parse(text);
+    if (url && url->isSpecial())
+        return url;
+    // No address, or one a typed text may mean otherwise ("localhost:8080" is no scheme).
+    const QUrl typed = navigationTarget(text);
+    if (!typed.isValid() || typed.scheme().isEmpty())
+        return std::nullopt;
+    if (url && QString::fromStdString(url->scheme()) == typed.scheme())
+        return url;
+    return WebUrl::parse(typed.toString(QUrl::FullyEncoded));
+}
+
+NavigationKind HttpBrowser::navigationKind(const WebUrl &target) const
+{
+    const NavigationKind kind = classifyScheme(QString::fromStdString(target.scheme()), !target.host().empty());
+    if (kind == NavigationKind::Load && m_loadedAny && isFragmentJump(target, m_page.url(), m_load != nullptr))
+        return NavigationKind::SameDocument;
+    return kind;
+}
+
+void HttpBrowser::pushHistory(const WebUrl &url)
+{
+    m_history.resize(size_t(m_historyIndex + 1));
+    m_history.push_back(url);
+    m_historyIndex = int(m_history.size()) - 1;
+}
+
 void HttpBrowser::Navigate(const QString &url)
 {
-    const QUrl target = navigationTarget(url);
-    const QUrl current = m_loadedAny ? m_page.url() : QUrl();
-    switch (classifyNavigation(target, current, m_load != nullptr)) {
+    const std::optional<WebUrl> target = addressOf(url);
+    if (!target)
+        return;
+    switch (navigationKind(*target)) {
     case NavigationKind::None:
     case NavigationKind::Script:  // no script runs here
         return;
     case NavigationKind::SameDocument:
-        m_page.moveTo(target);
-        m_history = m_history.mid(0, m_historyIndex + 1);
-        m_history.append(target);
-        m_historyIndex = int(m_history.size()) - 1;
+        m_page.moveTo(*target);
+        pushHistory(*target);
         return;
     case NavigationKind::Load:
-        startLoad(PageRequest{target});
+        startLoad(PageRequest{*target});
         return;
     }
 }
@@ -64,10 +93,9 @@ void HttpBrowser::startLoad(const PageRequest &request, HistoryStep step, int hi
     cancelLoad();
     m_loadStep = step;
     m_loadHistoryIndex = historyIndex;
-    // Null: no fragment; empty: a lone "#", which the address keeps.
-    m_loadFragment = request.url.fragment(QUrl::FullyEncoded);
+    m_loadFragment = request.url.hasFragment() ? std::optional<std::string>(request.url.fragment()) : std::nullopt;
     if (request.method == "GET")
-        m_load = m_lookahead.take(request.url.adjusted(QUrl::RemoveFragment));
+        m_load = m_lookahead.take(request.url.withoutFragment());
     if (!m_load)
         m_load = makeFetch(request);
     const quint64 serial = ++m_loadSerial;
@@ -87,7 +115,7 @@ void HttpBrowser::startPacedLoad()
 {
     if (!m_load || m_load->isStarted())
         return;
-    std::unique_ptr<PaceSlot> slot = m_politeness.tryAcquire(m_load->request().url);
+    std::unique_ptr<PaceSlot> slot = m_politeness.tryAcquire(m_load->request().url.toQUrl());
     if (!slot)
         return;
     m_load->pace(std::move(slot), &m_politeness);
@@ -118,13 +146,13 @@ void HttpBrowser::deliver(quint64 serial)
     m_lookahead.setForegroundRunning(false);
     FetchedPage fetched = fetch->takeResult();
     // A page fetched ahead was asked for without the visit's fragment.
-    if (!fetched.url.hasFragment() && !m_loadFragment.isNull())
-        fetched.url.setFragment(m_loadFragment, QUrl::TolerantMode);
+    if (!fetched.url.hasFragment() && m_loadFragment)
+        fetched.url.setFragment(*m_loadFragment);
     const qint64 ns = m_loadClock.nsecsElapsed();
     ++m_timings.loads;
     m_timings.loadNs += ns;
 
-    const QString url = WebAddress::text(fetched.url);
+    const QString url = fetched.url.toString();
     QString reason = fetched.reason;
     m_loadedAny = true;
     if (fetched.kind == FetchedPage::Kind::Download) {
@@ -146,13 +174,11 @@ void HttpBrowser::deliver(quint64 serial)
         m_pageReadable = false;  // parsing it would stall the crawl for minutes
         reason = QStringLiteral("nested too deeply to be read");
     }
-    if (m_loadStep == HistoryStep::Move && m_loadHistoryIndex >= 0 && m_loadHistoryIndex < m_history.size()) {
+    if (m_loadStep == HistoryStep::Move && m_loadHistoryIndex >= 0 && m_loadHistoryIndex < int(m_history.size())) {
         m_historyIndex = m_loadHistoryIndex;
-        m_history[m_historyIndex] = m_page.url();
+        m_history[size_t(m_historyIndex)] = m_page.url();
     } else {
-        m_history = m_history.mid(0, m_historyIndex + 1);
-        m_history.append(m_page.url());
-        m_historyIndex = int(m_history.size()) - 1;
+        pushHistory(m_page.url());
     }
     emit DocumentComplete(url);
     if (!m_pageReadable)
@@ -162,7 +188,7 @@ void HttpBrowser::deliver(quint64 serial)
 
 QString HttpBrowser::LocationURL() const
 {
-    return m_loadedAny ? WebAddress::text(m_page.url()) : QString();
+    return m_loadedAny ? m_page.url().toString() : QString();
 }
 
 LoadedPage *HttpBrowser::documentPage()
@@ -263,14 +289,14 @@ void HttpBrowser::GoBack()
 {
     if (m_historyIndex <= 0)
         throw EngineError(QStringLiteral("There is no page to go back to"));
-    startLoad(PageRequest{m_history[m_historyIndex - 1]}, HistoryStep::Move, m_historyIndex - 1);
+    startLoad(PageRequest{m_history[size_t(m_historyIndex - 1)]}, HistoryStep::Move, m_historyIndex - 1);
 }
 
 void HttpBrowser::GoForward()
 {
-    if (m_historyIndex < 0 || m_historyIndex + 1 >= m_history.size())
+    if (m_historyIndex < 0 || m_historyIndex + 1 >= int(m_history.size()))
         throw EngineError(QStringLiteral("There is no page to go forward to"));
-    startLoad(PageRequest{m_history[m_historyIndex + 1]}, HistoryStep::Move, m_historyIndex + 1);
+    startLoad(PageRequest{m_history[size_t(m_historyIndex + 1)]}, HistoryStep::Move, m_historyIndex + 1);
 }
 
 void HttpBrowser::Stop()
@@ -298,20 +324,19 @@ void HttpBrowser::hintUpcoming(const QStringList &urls)
         return;
     // The page the next visits start from: the one loading, or else the one shown. A visit to
     // another fragment of it is a jump within the page, which loads nothing.
-    const QUrl base = m_load ? m_load->request().url : m_loadedAny ? m_page.url() : QUrl();
-    const QUrl baseDocument = base.adjusted(QUrl::RemoveFragment);
-    QList<QUrl> targets;
+    const WebUrl base = m_load ? m_load->request().url : m_loadedAny ? m_page.url() : WebUrl();
+    const WebUrl baseDocument = base.withoutFragment();
+    std::vector<WebUrl> targets;
     for (const QString &text : urls) {
-        const QUrl target = navigationTarget(text);
-        const QString scheme = target.scheme();
+        std::optional<WebUrl> target = addressOf(text);
         // Only web pages are worth asking ahead; a local file is read at once anyway. A document
         // is asked for once, whatever fragments of it are hinted.
-        if (scheme != u"http" && scheme != u"https")
+        if (!target || !target->isWeb() || target->host().empty())
             continue;
-        const QUrl document = target.adjusted(QUrl::RemoveFragment);
-        if (target.host().isEmpty() || document == baseDocument || targets.contains(document))
+        target->clearFragment();
+        if (*target == baseDocument || std::find(targets.begin(), targets.end(), *target) != targets.end())
             continue;
-        targets.append(document);
+        targets.push_back(std::move(*target));
     }
     m_lookahead.setHints(targets);
 }
@@ -324,7 +349,18 @@ void HttpBrowser::setPoliteness(const PolitenessSettings &settings)
 
 RobotsVerdict HttpBrowser::robotsVerdict(const QString &url)
 {
-    return m_politeness.robotsVerdict(navigationTarget(url));
+    const std::optional<WebUrl> address = addressOf(url);
+    if (!address)
+        return RobotsVerdict::Allowed;
+    return robotsVerdictFor(m_politeness, *address);
+}
+
+QList<QUrl> HttpBrowser::hinted() const
+{
+    QList<QUrl> urls;
+    for (const WebUrl &url : m_lookahead.hinted())
+        urls.append(url.toQUrl());
+    return urls;
 }
 
 QByteArray HttpBrowser::userAgent() const

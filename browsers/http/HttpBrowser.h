@@ -7,6 +7,7 @@
 #include "Lookahead.h"
 
 #include "CurlSession.h"
+#include "NavigationKind.h"
 #include "Politeness.h"
 
 #include <QElapsedTimer>
@@ -66,7 +67,10 @@ public:
     void setPoliteness(const PolitenessSettings &settings) override;
     RobotsVerdict robotsVerdict(const QString &url) override;
     QByteArray userAgent() const;
-    QList<QUrl> hinted() const { return m_lookahead.hinted(); }
+    QList<QUrl> hinted() const;
+    // The address a Navigate text names: a link's href as it reads, a typed address (no scheme,
+    // "localhost:8080") as both browsers take it (navigationTarget); nullopt for none.
+    static std::optional<WebUrl> addressOf(const QString &text);
 
     static constexpr int kReadyStateLoading = 1;
 
@@ -78,6 +82,8 @@ private:
     // Sends the load waiting for its host's turn, if the turn has come.
     void startPacedLoad();
     std::unique_ptr<PageFetch> makeFetch(const PageRequest &request);
+    NavigationKind navigationKind(const WebUrl &target) const;
+    void pushHistory(const WebUrl &url);
     // The page shown, for a document call; nullptr when it has no document (nothing to do).
     // Throws when the browser has loaded nothing yet.
     LoadedPage *documentPage();
@@ -92,14 +98,14 @@ private:
     std::unique_ptr<PageFetch> m_load;  // the load under way
     quint64 m_loadSerial = 0;           // tells a queued delivery whether its load is still the one
     HistoryStep m_loadStep = HistoryStep::Push;
-    QString m_loadFragment;  // the fragment of the address the load is for (null: none)
+    std::optional<std::string> m_loadFragment;  // of the address the load is for (empty: a lone "#")
     int m_loadHistoryIndex = -1;
     QElapsedTimer m_loadClock;
 
     bool m_loadedAny = false;  // a load has ended, with or without a document
     LoadedPage m_page;
     bool m_pageReadable = false;
-    QList<QUrl> m_history;
+    std::vector<WebUrl> m_history;
     int m_historyIndex = -1;
 
     BrowserTimings m_timings;

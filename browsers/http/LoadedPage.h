@@ -14,9 +14,9 @@ public:
     explicit LoadedPage(FetchedPage fetched);
 
     bool hasDocument() const { return m_fetched.kind == FetchedPage::Kind::Document; }
-    const QUrl &url() const { return m_fetched.url; }
+    const WebUrl &url() const { return m_fetched.url; }
     int status() const { return m_fetched.status; }
-    void moveTo(const QUrl &url) { m_fetched.url = url; }  // a jump to another fragment
+    void moveTo(const WebUrl &url) { m_fetched.url = url; }  // a jump to another fragment
 
     const QString &text();        // the decoded answer; empty without a document
     HtmlDocument &document();     // parsed on first use

@@ -2,15 +2,22 @@
 
 #include <algorithm>
 
+RobotsVerdict robotsVerdictFor(Politeness &politeness, const WebUrl &url)
+{
+    if (!politeness.settings().obeyRobots)
+        return RobotsVerdict::Allowed;
+    return politeness.robotsVerdict(url.toQUrl(), QByteArray::fromStdString(url.pathAndQuery()), url.toString());
+}
+
 Lookahead::Lookahead(Factory factory, int limit, Politeness &politeness, QObject *parent)
     : QObject(parent), m_factory(std::move(factory)), m_limit(std::max(1, limit)), m_politeness(politeness)
 {
 }
 
-void Lookahead::setHints(const QList<QUrl> &urls)
+void Lookahead::setHints(const std::vector<WebUrl> &urls)
 {
     std::vector<Hint> next;
-    for (const QUrl &url : urls) {
+    for (const WebUrl &url : urls) {
         if (int(next.size()) >= m_limit)
             break;
         const bool repeated = std::any_of(next.begin(), next.end(), [&](const Hint &h) { return h.url == url; });
@@ -20,13 +27,13 @@ void Lookahead::setHints(const QList<QUrl> &urls)
         if (kept != m_hints.end())
             next.push_back(std::move(*kept));
         else
-            next.push_back({url, nullptr});
+            next.push_back({url, url.toQUrl(), nullptr});
     }
     m_hints.swap(next);  // what is left in `next` is dropped with it, requests aborted
     pump();
 }
 
-std::unique_ptr<PageFetch> Lookahead::take(const QUrl &url)
+std::unique_ptr<PageFetch> Lookahead::take(const WebUrl &url)
 {
     auto it = std::find_if(m_hints.begin(), m_hints.end(), [&](const Hint &h) { return h.url == url; });
     if (it == m_hints.end())
@@ -44,11 +51,11 @@ void Lookahead::setForegroundRunning(bool running)
     pump();
 }
 
-QList<QUrl> Lookahead::hinted() const
+std::vector<WebUrl> Lookahead::hinted() const
 {
-    QList<QUrl> urls;
+    std::vector<WebUrl> urls;
     for (const Hint &h : m_hints)
-        urls.append(h.url);
+        urls.push_back(h.url);
     return urls;
 }
 
@@ -65,11 +72,11 @@ void Lookahead::pump()
             return;
         if (h.fetch || h.refused)
             continue;
-        const RobotsVerdict verdict = m_politeness.robotsVerdict(h.url);
+        const RobotsVerdict verdict = robotsVerdictFor(m_politeness, h.url);
         h.refused = verdict == RobotsVerdict::Refused;
         if (verdict != RobotsVerdict::Allowed)
             continue;
-        std::unique_ptr<PaceSlot> slot = m_politeness.tryAcquire(h.url);
+        std::unique_ptr<PaceSlot> slot = m_politeness.tryAcquire(h.site);
         if (!slot)
             continue;
         h.fetch = m_factory(h.url);

@@ -2,12 +2,15 @@
 
 #include "PageFetch.h"
 
-#include <QList>
 #include <QObject>
 #include <QUrl>
 #include <functional>
 #include <memory>
 #include <vector>
+
+// Politeness's verdict on an address as this browser writes it: robots.txt rules are matched
+// against the path and query the request sends, not QUrl's spelling of them.
+RobotsVerdict robotsVerdictFor(Politeness &politeness, const WebUrl &url);
 
 // The pages requested ahead because the engine said it will visit them next. At most `limit`
 // requests are in flight at once, the browser's own load counted among them (so no host ever
@@ -18,25 +21,26 @@
 class Lookahead : public QObject {
     Q_OBJECT
 public:
-    using Factory = std::function<std::unique_ptr<PageFetch>(const QUrl &)>;
+    using Factory = std::function<std::unique_ptr<PageFetch>(const WebUrl &)>;
     Lookahead(Factory factory, int limit, Politeness &politeness, QObject *parent = nullptr);
 
     int limit() const { return m_limit; }
     // Replaces the hints: requests for addresses no longer among them are dropped.
-    void setHints(const QList<QUrl> &urls);
+    void setHints(const std::vector<WebUrl> &urls);
     // The request for url, started, finished or not yet started (then null): it leaves the hints.
-    std::unique_ptr<PageFetch> take(const QUrl &url);
+    std::unique_ptr<PageFetch> take(const WebUrl &url);
     // Whether the browser's own load is in flight: it takes one of the slots.
     void setForegroundRunning(bool running);
 
-    QList<QUrl> hinted() const;
+    std::vector<WebUrl> hinted() const;
     int running() const;  // hinted requests in flight
     // Starts the hints that may start now (again when politeness lets a host take more).
     void pump();
 
 private:
     struct Hint {
-        QUrl url;
+        WebUrl url;
+        QUrl site;  // the address as politeness takes it
         std::unique_ptr<PageFetch> fetch;
         bool refused = false;  // by robots.txt: never requested ahead
     };

@@ -3,6 +3,7 @@
 #include "AnswerKind.h"
 
 #include "CurlSession.h"
+#include "PercentEncode.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,6 +36,16 @@ bool startsWithName(const QByteArray &line, const char *name)
     return line.size() > qsizetype(qstrlen(name)) && qstrnicmp(line.constData(), name, qstrlen(name)) == 0;
 }
 
+// The file a file: address names: its path decoded (a host other than localhost is a share).
+QString localPath(const WebUrl &url)
+{
+    const std::string path = PercentEncode::decode(url.path());
+    QString local = QString::fromUtf8(path.data(), qsizetype(path.size()));
+    if (!url.host().empty() && url.host() != "localhost")
+        local.prepend(QStringLiteral("//") + QString::fromStdString(url.host()));
+    return local;
+}
+
 } // namespace
 
 PageFetch::PageFetch(CurlSession &session, const PageRequest &request, const FetchLimits &limits, QObject *parent)
@@ -65,30 +76,31 @@ void PageFetch::start()
     if (m_limits.timeoutMs > 0)
         m_timer.start(m_limits.timeoutMs);
 
-    const QString scheme = m_request.url.scheme();
-    if (scheme == u"http" || scheme == u"https")
+    const std::string &scheme = m_request.url.scheme();
+    if (m_request.url.isWeb()) {
+        m_hop = m_request.url;
+        m_method = m_request.method;
+        m_body = m_request.body;
         startNetwork();
-    else if (scheme == u"file")
+    } else if (scheme == "file") {
         readFile();
-    else if (scheme == u"data")
+    } else if (scheme == "data") {
         readData();
-    else if (m_request.url.toString() == u"about:blank")
+    } else if (m_request.url.href() == "about:blank") {
         finishLater(FetchedPage::Kind::Document);
+    }
     else
         finishLater(FetchedPage::Kind::Failed, QStringLiteral("an address this browser cannot load"));
 }
 
+// The request for m_hop, as the address is written (curl copies the text).
 void PageFetch::startNetwork()
 {
     m_handle = m_session.newHandle();
-    const QByteArray address = m_request.url.toString(QUrl::FullyEncoded | QUrl::RemoveFragment).toUtf8();
-    curl_easy_setopt(m_handle, CURLOPT_URL, address.constData());
+    m_hopForPoliteness = m_hop.toQUrl();
+    const std::string address = m_hop.href(true);
+    curl_easy_setopt(m_handle, CURLOPT_URL, address.c_str());
     curl_easy_setopt(m_handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    // Redirects hop by hop as a browser takes them: web addresses only, a POST turned into a GET
-    // by 301, 302 and 303.
-    curl_easy_setopt(m_handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(m_handle, CURLOPT_MAXREDIRS, long(kMaxRedirects));
-    curl_easy_setopt(m_handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(m_handle, CURLOPT_ACCEPT_ENCODING, "");  // every packing curl can undo
     curl_easy_setopt(m_handle, CURLOPT_USERAGENT, m_limits.userAgent.constData());
     curl_easy_setopt(m_handle, CURLOPT_ERRORBUFFER, m_error);
@@ -97,18 +109,52 @@ void PageFetch::startNetwork()
     curl_easy_setopt(m_handle, CURLOPT_WRITEFUNCTION, &PageFetch::onBody);
     curl_easy_setopt(m_handle, CURLOPT_WRITEDATA, this);
     m_headers = curl_slist_append(m_headers, "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
-    if (m_request.method == "POST") {
+    if (m_method == "POST") {
         m_headers = curl_slist_append(m_headers, ("Content-Type: " + m_request.contentType).constData());
-        curl_easy_setopt(m_handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_request.body.size()));
-        curl_easy_setopt(m_handle, CURLOPT_COPYPOSTFIELDS, m_request.body.constData());
+        curl_easy_setopt(m_handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_body.size()));
+        curl_easy_setopt(m_handle, CURLOPT_COPYPOSTFIELDS, m_body.constData());
     }
     curl_easy_setopt(m_handle, CURLOPT_HTTPHEADER, m_headers);
     m_session.add(m_handle, [this](CURLcode result) { onTransferDone(result); });
 }
 
+// A redirect's Location read against the address it answered, as the browser reads it.
+void PageFetch::followRedirect()
+{
+    long code = 0;
+    curl_easy_getinfo(m_handle, CURLINFO_RESPONSE_CODE, &code);
+    endTransfer();
+    std::optional<WebUrl> target = WebUrl::parse(std::string_view(m_location.constData(), size_t(m_location.size())), &m_hop);
+    if (!target) {
+        m_result.url = m_request.url;
+        return finish(FetchedPage::Kind::Failed, QStringLiteral("redirected to an address that cannot be read"));
+    }
+    if (!target->isWeb()) {
+        // A web page may not send the browser into this machine's files, nor anywhere but the
+        // web. The load is recorded at the address asked for, as the Chromium engine records it:
+        // the target never becomes the page's address, so no box names it and no reload reads it.
+        m_result.url = m_request.url;
+        return finish(FetchedPage::Kind::Failed, QStringLiteral("redirected to a %1: address, which is not a web page")
+                                                     .arg(QString::fromStdString(target->scheme())));
+    }
+    if (++m_redirects > kMaxRedirects)
+        return finish(FetchedPage::Kind::Failed, QStringLiteral("too many redirects (more than %1)").arg(kMaxRedirects));
+    if (!target->hasFragment() && m_hop.hasFragment())
+        target->setFragment(m_hop.fragment());
+    if ((code == 301 || code == 302 || code == 303) && m_method == "POST") {
+        m_method = "GET";
+        m_body.clear();
+    }
+    m_hop = std::move(*target);
+    m_result.url = m_hop;
+    m_result.body.clear();
+    m_redirected = false;
+    startNetwork();
+}
+
 void PageFetch::readFile()
 {
-    const QFileInfo info(m_request.url.toLocalFile());
+    const QFileInfo info(localPath(m_request.url));
     if (!info.exists())
         return finishLater(FetchedPage::Kind::Failed, QStringLiteral("no such file"));
     if (info.isDir())
@@ -131,7 +177,7 @@ void PageFetch::readFile()
 // data:[<type>][;base64],<data>
 void PageFetch::readData()
 {
-    const QByteArray text = m_request.url.toString(QUrl::FullyEncoded | QUrl::RemoveFragment).toLatin1().mid(5);
+    const QByteArray text = QByteArray::fromStdString(m_request.url.href(true)).mid(5);
     const qsizetype comma = text.indexOf(',');
     if (comma < 0)
         return finishLater(FetchedPage::Kind::Failed, QStringLiteral("a data: address without data"));
@@ -157,10 +203,13 @@ size_t PageFetch::onHeader(char *data, size_t size, size_t count, void *fetch)
     if (line.isEmpty())
         return self->headersEnded() ? size * count : 0;
     if (line.startsWith("HTTP/")) {
-        // The status line of the next answer (after a redirect, or a 100 Continue).
+        // The status line of the next answer (after a 100 Continue).
         self->m_result.contentType.clear();
         self->m_contentDisposition.clear();
+        self->m_location.clear();
         self->answerBegan();
+    } else if (startsWithName(line, "location:")) {
+        self->m_location = line.mid(9).trimmed();
     } else if (startsWithName(line, "content-type:")) {
         self->m_result.contentType = line.mid(13).trimmed();
     } else if (startsWithName(line, "content-disposition:")) {
@@ -177,10 +226,10 @@ bool PageFetch::headersEnded()
     curl_easy_getinfo(m_handle, CURLINFO_RESPONSE_CODE, &code);
     if (code < 200)
         return true;  // an interim answer: the real one follows
-    char *location = nullptr;
-    curl_easy_getinfo(m_handle, CURLINFO_REDIRECT_URL, &location);
-    if (code >= 300 && code < 400 && location)
+    if (code >= 300 && code < 400 && !m_location.isEmpty()) {
+        m_redirected = true;  // followed once this answer is over
         return true;
+    }
     curl_off_t length = -1;
     curl_easy_getinfo(m_handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     auto stop = [this](FetchedPage::Kind kind, const QString &reason) {
@@ -202,6 +251,8 @@ bool PageFetch::headersEnded()
 size_t PageFetch::onBody(char *data, size_t size, size_t count, void *fetch)
 {
     auto *self = static_cast<PageFetch *>(fetch);
+    if (self->m_redirected)
+        return size * count;  // a redirect's own page is never shown
     self->m_result.body.append(data, qsizetype(size * count));
     if (self->m_result.body.size() <= self->m_limits.maxBytes)
         return size * count;
@@ -216,22 +267,14 @@ void PageFetch::answerBegan()
 {
     if (!m_politeness)
         return;
-    char *effective = nullptr;
-    curl_easy_getinfo(m_handle, CURLINFO_EFFECTIVE_URL, &effective);
-    const QUrl address = effective ? QUrl(QString::fromUtf8(effective)) : m_request.url;
-    m_politeness->requestArrived(address, m_answers++ == 0 ? Politeness::Arrival::Page : Politeness::Arrival::Other);
+    // The first answer is to the page's own request, the rest to redirects' and interim ones.
+    m_politeness->requestArrived(m_hopForPoliteness,
+                                 m_answers++ == 0 ? Politeness::Arrival::Page : Politeness::Arrival::Other);
 }
 
 void PageFetch::onTransferDone(CURLcode result)
 {
-    char *effective = nullptr;
-    curl_easy_getinfo(m_handle, CURLINFO_EFFECTIVE_URL, &effective);
-    if (effective) {
-        QUrl url(QString::fromUtf8(effective), QUrl::TolerantMode);
-        if (!url.hasFragment() && m_request.url.hasFragment())
-            url.setFragment(m_request.url.fragment(QUrl::FullyEncoded), QUrl::TolerantMode);
-        m_result.url = url;
-    }
+    m_result.url = m_hop;
     if (m_stopped)
         return finish(m_result.kind, m_result.reason);
     long code = 0;
@@ -239,25 +282,11 @@ void PageFetch::onTransferDone(CURLcode result)
     m_result.status = int(code);
     switch (result) {
     case CURLE_OK:
+        if (m_redirected)
+            return followRedirect();
         if (code >= 400 && m_result.body.isEmpty())
             return finish(FetchedPage::Kind::Failed, QStringLiteral("the server answered %1 without a page").arg(code));
         return finish(FetchedPage::Kind::Document);
-    case CURLE_TOO_MANY_REDIRECTS:
-        return finish(FetchedPage::Kind::Failed, QStringLiteral("too many redirects (more than %1)").arg(kMaxRedirects));
-    case CURLE_UNSUPPORTED_PROTOCOL: {
-        // A web page may not send the browser into this machine's files, nor anywhere but the web.
-        // The load is recorded at the address asked for, as the Chromium engine records it: the
-        // target never becomes the page's address, so no box names it and no reload reads it.
-        // curl leaves the refused target as the effective address, or as the redirect address.
-        char *target = nullptr;
-        curl_easy_getinfo(m_handle, CURLINFO_REDIRECT_URL, &target);
-        const QString scheme =
-            target ? QUrl(QString::fromUtf8(target), QUrl::TolerantMode).scheme() : m_result.url.scheme();
-        const bool named = !scheme.isEmpty() && scheme != u"http" && scheme != u"https";
-        const QString where = named ? QStringLiteral("a %1: address").arg(scheme) : QStringLiteral("an address");
-        m_result.url = m_request.url;
-        return finish(FetchedPage::Kind::Failed, QStringLiteral("redirected to %1, which is not a web page").arg(where));
-    }
     case CURLE_FILESIZE_EXCEEDED:
         return finish(FetchedPage::Kind::Failed, tooLarge(m_limits.maxBytes));
     default:

@@ -19,7 +19,7 @@ struct FetchedPage {
         Failed,    // no answer to read: a network error, a timeout, too large, an error without a page
     };
     Kind kind = Kind::Failed;
-    QUrl url;  // after redirects; of a timeout or a redirect out of the web, the address asked for
+    WebUrl url;  // after redirects; of a timeout or a redirect out of the web, the address asked for
     QByteArray body;
     QByteArray contentType;
     QString reason;  // why the page cannot be read, as a user reads it
@@ -32,10 +32,13 @@ struct FetchLimits {
     QByteArray userAgent;
 };
 
-// One page request: http(s) through libcurl (redirects followed up to 20 hops, web addresses
-// only; the session's cookies; gzip, deflate, brotli and zstd unpacked), data: and file: read
-// here, about:blank as an empty document. An answer that is no HTML document is classified from
-// its headers and its body left unread. done() comes from the event loop, never from start().
+// One page request: http(s) through libcurl (the session's cookies; gzip, deflate, brotli and
+// zstd unpacked), data: and file: read here, about:blank as an empty document. The address sent
+// is the request's serialization as it stands. Redirects are followed here, not by libcurl, so
+// that a Location is read as the browser reads addresses: up to 20 hops, web addresses only, a
+// POST turned into a GET by 301, 302 and 303, a Location without a fragment keeping the one
+// of the address before it. An answer that is no HTML document is classified from its headers
+// and its body left unread. done() comes from the event loop, never from start().
 class PageFetch : public QObject {
     Q_OBJECT
 public:
@@ -59,6 +62,7 @@ signals:
 
 private:
     void startNetwork();
+    void followRedirect();
     void readFile();
     void readData();
     static size_t onHeader(char *data, size_t size, size_t count, void *fetch);
@@ -78,7 +82,13 @@ private:
     curl_slist *m_headers = nullptr;
     char m_error[CURL_ERROR_SIZE] = {};
     QByteArray m_contentDisposition;  // of the answer whose headers are being read
+    QByteArray m_location;            // of the answer whose headers are being read
+    bool m_redirected = false;        // that answer is a redirect: its body is not read
     bool m_stopped = false;           // the transfer was ended here: m_result says why
+    WebUrl m_hop;                     // the address of the request in flight
+    QUrl m_hopForPoliteness;
+    QByteArray m_method, m_body;      // of the request in flight (a redirect may make a POST a GET)
+    int m_redirects = 0;
     QTimer m_timer;
     QElapsedTimer m_clock;
     bool m_started = false;

@@ -1,21 +1,19 @@
 #pragma once
 
-#include <QString>
-#include <QUrl>
+#include "WebUrl.h"
 
-// Addresses as a browser's document model gives them: a link's href resolved against the
-// document's base address and written the way a.href reads (small scheme and host, no default
-// port, "/" as the path of a bare host, backslashes read as slashes in web addresses).
+#include <QString>
+#include <string_view>
+
+// A link's href as the document model gives it (a.href): the attribute resolved against the
+// document's base address and written as the browser writes addresses (WebUrl, in Chromium's
+// dialect). An attribute that is no address reads as Chromium writes it (it reads what it can:
+// "http://exa mple.test/" is "http://exa%20mple.test/"), or else as it is written.
 namespace WebAddress {
 
-// The reference (an href or action attribute) resolved against base; invalid when it cannot be
-// read as an address.
-QUrl resolve(const QUrl &base, const QString &reference);
-
-// The address as text, as a.href and the browser's location read it.
-QString text(const QUrl &url);
-
-// href of a link: the resolved address, or the attribute itself when it is no address.
-QString href(const QUrl &base, const QString &reference);
+// scratch: a record reused from one link to the next, so reading a page's links allocates
+// little more than their texts.
+QString href(const WebUrl &base, std::string_view reference, const QByteArray &encoding, WebUrl &scratch);
+QString href(const WebUrl &base, const QString &reference, const QByteArray &encoding = {});
 
 } // namespace WebAddress

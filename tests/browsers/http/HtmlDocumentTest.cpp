@@ -7,7 +7,7 @@
 
 namespace {
 
-const QUrl kUrl(QStringLiteral("http://site.test/dir/page.html"));
+const WebUrl kUrl = *WebUrl::parse(QStringLiteral("http://site.test/dir/page.html"));
 
 HtmlDocument parse(const QString &html)
 {

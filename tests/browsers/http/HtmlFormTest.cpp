@@ -10,7 +10,7 @@
 
 namespace {
 
-const QUrl kUrl(QStringLiteral("http://site.test/dir/form.html"));
+const WebUrl kUrl = *WebUrl::parse(QStringLiteral("http://site.test/dir/form.html"));
 
 HtmlForm formOf(const QString &html, const QByteArray &encoding = "UTF-8")
 {
@@ -30,7 +30,7 @@ TEST(HtmlFormTest, GetSubmissionCarriesTheFieldsAndOnlyTheClickedButton)
     const std::optional<PageRequest> r = form.click(QStringLiteral("go"));
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(r->method, "GET");
-    EXPECT_EQ(r->url.toString(QUrl::FullyEncoded),
+    EXPECT_EQ(r->url.toString(),
               "http://site.test/dir/results.html?q=gr%C3%BCne+%C3%84pfel+%26+%22mehr%22&lang=de&go=Search");
 }
 
@@ -59,7 +59,7 @@ TEST(HtmlFormTest, WindowsPageSubmitsInWindows1252)
     HtmlForm form = formOf(QStringLiteral("<form action=\"s\"><input name=\"q\"><input type=submit name=go></form>"),
                            "windows-1252");
     form.setValue(QStringLiteral("q"), QStringLiteral("Köln €"));
-    EXPECT_EQ(form.click(QStringLiteral("go"))->url.query(QUrl::FullyEncoded), "q=K%F6ln+%80&go=");
+    EXPECT_EQ(form.click(QStringLiteral("go"))->url.query(), "q=K%F6ln+%80&go=");
 }
 
 TEST(HtmlFormTest, ClicksThatSubmitNothing)
@@ -115,6 +115,31 @@ TEST(HtmlFormTest, OneLineFieldDropsLineBreaksAndTextAreaSendsCrLf)
     form.setValue(QStringLiteral("a"), QStringLiteral("x\ny"));
     form.setValue(QStringLiteral("b"), QStringLiteral("x\ny"));
     EXPECT_EQ(form.click(QStringLiteral("s"))->body, "a=xy&b=x%0D%0Ay&s=");
+}
+
+// The action is read as the browser reads addresses; the data replaces its query and the
+// fragment stays. An action that is no address, or no web page, submits nothing.
+TEST(HtmlFormTest, TheActionIsReadAsTheBrowserReadsAddresses)
+{
+    const struct {
+        const char *action;
+        const char *submitted;  // "-": nothing
+    } cases[] = {
+        {"search?old=1&d=50%#part", "http://site.test/dir/search?q=a+b&s=#part"},
+        {"/100%/{x}|y", "http://site.test/100%/%7Bx%7D%7Cy?q=a+b&s="},
+        {"https:other.test/x", "https://other.test/x?q=a+b&s="},
+        {"\\\\other.test\\y", "http://other.test/y?q=a+b&s="},
+        {"  ", "http://site.test/dir/form.html?q=a+b&s="},
+        {"mailto:someone@example.test", "-"},
+        {"http://exa mple.test/", "-"},
+    };
+    for (const auto &c : cases) {
+        HtmlForm form = formOf(QStringLiteral("<form action=\"%1\"><input name=q><input type=submit name=s></form>")
+                                   .arg(QString::fromUtf8(c.action)));
+        form.setValue(QStringLiteral("q"), QStringLiteral("a b"));
+        const std::optional<PageRequest> r = form.click(QStringLiteral("s"));
+        EXPECT_EQ(r ? r->url.href() : "-", c.submitted) << c.action;
+    }
 }
 
 } // namespace

@@ -11,7 +11,7 @@ namespace {
 // of no account, where they fall is.
 QStringList visibleLines(const char *html)
 {
-    const std::optional<QString> text = HtmlDocument::parse(QString::fromUtf8(html), QUrl(QStringLiteral("http://site.test/")),
+    const std::optional<QString> text = HtmlDocument::parse(QString::fromUtf8(html), *WebUrl::parse(QStringLiteral("http://site.test/")),
                                                             "UTF-8", HtmlDocument::Text::Read)
                                             .visibleText;
     if (!text)
@@ -64,7 +64,7 @@ TEST(HtmlTextTest, BlocksBreakLinesAndCellsAreSetApartAsInnerTextDoes)
 
 TEST(HtmlTextTest, TheTextIsReadOnlyWhenAskedFor)
 {
-    EXPECT_FALSE(HtmlDocument::parse(QStringLiteral("<p>x</p>"), QUrl(), "UTF-8").visibleText.has_value());
+    EXPECT_FALSE(HtmlDocument::parse(QStringLiteral("<p>x</p>"), WebUrl(), "UTF-8").visibleText.has_value());
 }
 
 } // namespace
