@@ -17,6 +17,9 @@ void SetUpMemo(QPlainTextEdit *memo, const char *objectName)
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab moves on to the next control, as in a dialog's text field: a keyboard user could not
+    // leave a memo otherwise. A tab can still be pasted.
+    memo->setTabChangesFocus(true);
 }
 
 QString PlainTextFromRaw(QString raw)

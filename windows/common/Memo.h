@@ -5,7 +5,8 @@
 class QPlainTextEdit;
 class QWidget;
 
-// The text widget of every box and memo: plain text, no line wrap, both scroll bars always.
+// The text widget of every box and memo: plain text, no line wrap, both scroll bars always,
+// Tab moving the focus on rather than typing a tab.
 QPlainTextEdit *MakeMemo(const char *objectName, QWidget *parent = nullptr);
 // The same for a text widget of a kind of its own (the script box).
 void SetUpMemo(QPlainTextEdit *memo, const char *objectName);

@@ -1,6 +1,7 @@
 #include "LauncherWindow.h"
 
 #include "ArticleToolsWindow.h"
+#include "ButtonKeys.h"
 #include "Captions.h"
 #include "KeywordToolWindow.h"
 #include "LinkLabel.h"
@@ -28,6 +29,8 @@ const Caption kCaptions[] = {
     {"BitBtn2", QT_TRANSLATE_NOOP("LauncherWindow", "Keyword - Tools")},
     {"BitBtn3", QT_TRANSLATE_NOOP("LauncherWindow", "Exit")},
     {"Label3", QT_TRANSLATE_NOOP("LauncherWindow", "Send a mail")},
+    // No label names the advertising text; a screen reader announces this name.
+    {"Memo1", QT_TRANSLATE_NOOP("LauncherWindow", "About Morvane")},
 };
 
 constexpr QSize kClientSize(580, 421);
@@ -63,6 +66,7 @@ LauncherWindow::LauncherWindow(LanguageSwitch &languages, QWidget *parent)
     ProgramRandom();
     buildLayout();
     retranslateUi();
+    PressButtonsOnEnter(this);
     SetFixedClientSize(this, kClientSize);
 }
 
@@ -125,6 +129,10 @@ void LauncherWindow::buildLayout()
     m_advert->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_advert->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_advert->setFixedSize(kAdvertSize);
+    // Text to read, not to edit: it takes no typing and passes Tab on to the links below it;
+    // the keyboard still scrolls it and selects from it.
+    m_advert->setReadOnly(true);
+    m_advert->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
     auto *homepage = new LinkLabel(this);
     homepage->setObjectName(QStringLiteral("Label4"));

@@ -29,6 +29,9 @@ ChangesDialog::ChangesDialog(QWidget *parent) : QDialog(parent)
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
+    // Tab leaves the table rather than walking its cells; the arrow keys walk the rows.
+    m_table->setTabKeyNavigation(false);
+    m_table->setAccessibleName(QStringLiteral("Changed pages"));
     connect(m_table, &QTableWidget::itemSelectionChanged, this, &ChangesDialog::showSelected);
 
     m_diff = new QPlainTextEdit(this);
@@ -36,6 +39,7 @@ ChangesDialog::ChangesDialog(QWidget *parent) : QDialog(parent)
     m_diff->setReadOnly(true);
     m_diff->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_diff->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_diff->setAccessibleName(QStringLiteral("Difference"));
 
     auto *split = new QSplitter(Qt::Vertical, this);
     split->addWidget(m_table);

@@ -27,11 +27,13 @@ CounterPanel::CounterPanel(QWidget *parent) : QFrame(parent)
 
     m_prefix = new QLineEdit(QStringLiteral("http://"), this);
     m_prefix->setObjectName(QStringLiteral("Edit1"));
+    m_prefix->setAccessibleName(QStringLiteral("Counter: text before the number"));
     auto *marker = new QLabel(QStringLiteral("?"), this);
     marker->setObjectName(QStringLiteral("Label5"));
     marker->setToolTip(QStringLiteral("Here include the counter"));
     m_suffix = new QLineEdit(this);
     m_suffix->setObjectName(QStringLiteral("Edit2"));
+    m_suffix->setAccessibleName(QStringLiteral("Counter: text after the number"));
 
     m_start = addSpin("SpinEdit1", QStringLiteral("Start number"), 0, kNumberMax, 0);
     m_end = addSpin("SpinEdit2", QStringLiteral("End number"), 0, kNumberMax, 50);
@@ -74,6 +76,7 @@ QSpinBox *CounterPanel::addSpin(const char *name, const QString &hint, int minim
     auto *spin = new QSpinBox(this);
     spin->setObjectName(QLatin1String(name));
     spin->setToolTip(hint);
+    spin->setAccessibleName(QStringLiteral("Counter: ") + hint);
     spin->setRange(minimum, maximum);
     spin->setValue(value);
     FollowNumberRule(spin);

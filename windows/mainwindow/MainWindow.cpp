@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "Browser.h"
+#include "ButtonKeys.h"
 #include "ComboAddressBox.h"
 #include "CounterPanel.h"
 #include "Engine.h"
@@ -72,6 +73,9 @@ MainWindow::MainWindow(Browser &browser, QWidget *browserView, QWidget *parent)
     buildMainMenu();
     // The client area of the original: 868 x 675 below the menu bar.
     resize(868, 675 + menuBar()->sizeHint().height());
+
+    // Enter presses the focused button, as Space does.
+    PressButtonsOnEnter(this);
 
     engine().StopRequested = false;
     m_sourceViewShown = false;

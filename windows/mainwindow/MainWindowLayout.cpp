@@ -39,6 +39,8 @@ QWidget *labelled(const char *labelName, const QString &caption, QPlainTextEdit 
     auto *label = new QLabel(caption, item);
     label->setObjectName(QLatin1String(labelName));
     label->setAlignment(alignment | Qt::AlignVCenter);
+    label->setBuddy(box);
+    box->setAccessibleName(QString(caption).remove(u':'));
     box->setParent(item);
     auto *layout = new QVBoxLayout(item);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -150,6 +152,7 @@ QWidget *MainWindow::buildLeftColumn()
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);  // Tab goes to the boxes in it, which it keeps in view
 
     auto *column = new QSplitter(Qt::Vertical);
     column->setObjectName(QStringLiteral("leftColumn"));
@@ -275,6 +278,7 @@ QWidget *MainWindow::buildBrowserArea(QWidget *browserView)
     m_browserView->setObjectName(QStringLiteral("WebBrowser1"));
     m_browserView->setParent(place);
     m_sourceEdit = MakeMemo("RichEdit7", place);
+    m_sourceEdit->setAccessibleName(QStringLiteral("Page source"));
     m_sourceEdit->setUndoRedoEnabled(false);
     m_sourceEdit->hide();
     auto *placeLayout = new QVBoxLayout(place);
@@ -284,6 +288,7 @@ QWidget *MainWindow::buildBrowserArea(QWidget *browserView)
     placeLayout->addWidget(m_sourceEdit);
 
     m_historyEdit = MakeMemo("RichEdit3", nullptr);
+    m_historyEdit->setAccessibleName(QStringLiteral("History"));
     auto *split = new QSplitter(Qt::Vertical);
     split->setObjectName(QStringLiteral("historySplitter"));
     split->setChildrenCollapsible(false);

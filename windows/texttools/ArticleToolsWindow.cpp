@@ -1,6 +1,7 @@
 #include "ArticleToolsWindow.h"
 
 #include "ArticleStats.h"
+#include "ButtonKeys.h"
 #include "Captions.h"
 #include "Clipboard.h"
 #include "Memo.h"
@@ -51,6 +52,9 @@ const Caption kCaptions[] = {
     {"Label11", QT_TRANSLATE_NOOP("ArticleToolsWindow", "Lines:")},
     {"BitBtn2", QT_TRANSLATE_NOOP("ArticleToolsWindow", "Update")},
     {"BitBtn5", QT_TRANSLATE_NOOP("ArticleToolsWindow", "Update")},
+    // No label names these two; a screen reader announces these names.
+    {"Memo4", QT_TRANSLATE_NOOP("ArticleToolsWindow", "Mixed article")},
+    {"ListView1", QT_TRANSLATE_NOOP("ArticleToolsWindow", "Word density")},
     // The hint is written for German readers; it is hidden in English.
     {"Label1", QT_TRANSLATE_NOOP("ArticleToolsWindow",
                                  "So that a mixed article still reads well, write every sentence so that it "
@@ -115,6 +119,7 @@ ArticleToolsWindow::ArticleToolsWindow(HostProgram program, QWidget *parent)
     buildLayout();
     setWindowTitle(program == HostProgram::Lexibox ? QStringLiteral("Artikel Tools") : QString());
     retranslateUi();
+    PressButtonsOnEnter(this);
     // Gleanor never shows the hint; Lexibox starts in German, with the hint, until English is chosen.
     setHintShown(program == HostProgram::Lexibox);
 
@@ -128,13 +133,15 @@ void ArticleToolsWindow::buildLayout()
     const int buttonHeight = m_program == HostProgram::Lexibox ? kLexiboxButtonHeight : kGleanorButtonHeight;
 
     auto *top = new QHBoxLayout;
-    top->addWidget(MakeLabel("Label4", QString(), this));
+    QLabel *articleLabel = MakeLabel("Label4", QString(), this);
+    top->addWidget(articleLabel);
     top->addStretch(1);
     auto *paste = MakeButton("BitBtn4", 235, buttonHeight, this);
     connect(paste, &QPushButton::clicked, this, &ArticleToolsWindow::BitBtn4Click);
     top->addWidget(paste);
 
     m_article = MakeMemo("Memo1", this);
+    articleLabel->setBuddy(m_article);
     ShareRoomByStretch(m_article);
 
     m_tabs = new QTabWidget(this);
@@ -192,7 +199,9 @@ QWidget *ArticleToolsWindow::buildMixerTab()
     // Free room widens the copy button first, as in the documented layout, then the gap after it.
     controls->setColumnStretch(0, 3);
     controls->setColumnStretch(1, 1);
-    controls->addWidget(MakeLabel("Label3", QString(), tab), 1, 2);
+    QLabel *countLabel = MakeLabel("Label3", QString(), tab);
+    countLabel->setBuddy(m_sentenceCount);
+    controls->addWidget(countLabel, 1, 2);
     controls->addWidget(m_sentenceCount, 1, 3);
     controls->addWidget(m_allSentences, 1, 4);
     controls->addWidget(mix, 1, 5);
@@ -206,6 +215,9 @@ QWidget *ArticleToolsWindow::buildMixerTab()
     layout->addWidget(m_hintSecond);
     layout->addLayout(controls);
     layout->addWidget(m_mixResult, 1);
+    // Reading order: "No segmentation" stands above the row of the other controls.
+    setTabOrder(m_noSegmentation, copy);
+    setTabOrder(copy, m_sentenceCount);
     return tab;
 }
 
@@ -255,6 +267,8 @@ QWidget *ArticleToolsWindow::buildDensityTab()
     m_wordView->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_wordView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_wordView->setWordWrap(false);
+    // Tab leaves the list rather than walking its cells; the arrow keys walk the rows.
+    m_wordView->setTabKeyNavigation(false);
     m_wordView->verticalHeader()->hide();
     // One line per row and no measuring of contents: a list of a million words opens at once.
     m_wordView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -31,7 +31,7 @@ void SetCaption(QWidget *control, const QString &text)
     else if (QTabWidget *tabs = TabWidgetOf(control))
         tabs->setTabText(tabs->indexOf(control), text);
     else
-        qWarning("SetCaption: %s cannot show a caption", qPrintable(control->objectName()));
+        control->setAccessibleName(text);
 }
 
 void ApplyCaptions(QWidget *window, const char *context, const Caption *captions, std::size_t count,

@@ -1,5 +1,6 @@
 #include "KeywordToolWindow.h"
 
+#include "ButtonKeys.h"
 #include "Captions.h"
 #include "Clipboard.h"
 #include "KeywordMixer.h"
@@ -53,6 +54,7 @@ KeywordToolWindow::KeywordToolWindow(HostProgram program, QWidget *parent) : QDi
     buildLayout();
     setWindowTitle(program == HostProgram::Lexibox ? QStringLiteral("Suchwörter Tools") : QString());
     retranslateUi();
+    PressButtonsOnEnter(this);
 
     if (program == HostProgram::Lexibox)
         resize(RoomFor(this, kLexiboxSize));
@@ -97,6 +99,8 @@ void KeywordToolWindow::buildLayout()
     keywordsLabel->setSizePolicy(wrapping);
     keywordsLabel->setWordWrap(true);
     QLabel *resultLabel = label("Label2");
+    keywordsLabel->setBuddy(m_keywords);
+    resultLabel->setBuddy(m_combinations);
     // Each label stands on its memo. Lexibox, which switches the language, keeps room for a
     // wrapped label, so that a switch moves nothing.
     for (QLabel *l : {keywordsLabel, resultLabel})
@@ -114,12 +118,23 @@ void KeywordToolWindow::buildLayout()
     grid->addWidget(resultLabel, 0, 2);
     grid->addWidget(m_keywords, 1, 0);
     grid->addWidget(m_combinations, 1, 2);
-    grid->addWidget(button("BitBtn2", kMemoSize.width(), &KeywordToolWindow::BitBtn2Click), 2, 0);
-    grid->addWidget(button("BitBtn3", kMemoSize.width(), &KeywordToolWindow::BitBtn3Click), 2, 2);
+    QPushButton *paste = button("BitBtn2", kMemoSize.width(), &KeywordToolWindow::BitBtn2Click);
+    QPushButton *copy = button("BitBtn3", kMemoSize.width(), &KeywordToolWindow::BitBtn3Click);
+    QPushButton *mix = button("BitBtn1", 75, &KeywordToolWindow::BitBtn1Click);
+    grid->addWidget(paste, 2, 0);
+    grid->addWidget(copy, 2, 2);
     grid->setRowMinimumHeight(3, 8);  // with the room for a wrapped label, Lexibox's 366 pixels hold it all
     grid->addWidget(m_noBlank, 4, 2);
     grid->addWidget(m_doubleFilter, 5, 2);
-    grid->addWidget(button("BitBtn1", 75, &KeywordToolWindow::BitBtn1Click), 6, 2, Qt::AlignRight);
+    grid->addWidget(mix, 6, 2, Qt::AlignRight);
+    // Tab in reading order, row by row: the memos, the buttons under them, then the mixer's
+    // options and its button.
+    QWidget::setTabOrder(m_keywords, m_combinations);
+    QWidget::setTabOrder(m_combinations, paste);
+    QWidget::setTabOrder(paste, copy);
+    QWidget::setTabOrder(copy, m_noBlank);
+    QWidget::setTabOrder(m_noBlank, m_doubleFilter);
+    QWidget::setTabOrder(m_doubleFilter, mix);
 
     // The controls keep their places when the window is resized: the free room goes right and below.
     auto *outer = new QGridLayout(this);

@@ -1,6 +1,8 @@
 #include "CommandWizard.h"
 
+#include "ButtonKeys.h"
 #include "MainWindow.h"
+#include "Memo.h"
 #include "TextEditBox.h"
 
 #include <QComboBox>
@@ -51,6 +53,8 @@ CommandWizard::CommandWizard(MainWindow &window) : WizardDialog(window, "Form2",
     m_listFileButton->setObjectName(QStringLiteral("listFileButton"));
     m_listFileButton->setText(QStringLiteral("..."));
     m_listFileButton->setToolTip(QStringLiteral("Choose the list file"));
+    m_listFileButton->setAccessibleName(m_listFileButton->toolTip());
+    PressOnEnter(m_listFileButton);
 
     auto number = [this](const char *name) {
         auto *spin = keepPlace(new QSpinBox(this));
@@ -65,12 +69,15 @@ CommandWizard::CommandWizard(MainWindow &window) : WizardDialog(window, "Form2",
     m_number2 = number("SpinEdit2");
     m_number3 = number("SpinEdit3");
 
-    m_urlEdit = keepPlace(new QPlainTextEdit(this));
-    m_urlEdit->setObjectName(QStringLiteral("RichEdit1"));
-    m_urlEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_urlEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_urlEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_urlEdit = keepPlace(MakeMemo("RichEdit1", this));
     m_urlEdit->setMinimumSize(440, 102);
+    // No labels stand by the inputs (which ones are in use depends on the command); a screen
+    // reader announces these names.
+    const std::pair<QWidget *, const char *> names[] = {
+        {m_text1, "Text"},           {m_text2, "Second text"},   {m_number1, "Number"},
+        {m_number2, "Second number"}, {m_number3, "Third number"}, {m_urlEdit, "URL list"}};
+    for (const auto &[input, name] : names)
+        input->setAccessibleName(QLatin1String(name));
     m_urlList = std::make_unique<TextEditBox>(m_urlEdit);
 
     QPushButton *add = button("Button2", QStringLiteral("Add"));
@@ -101,6 +108,9 @@ CommandWizard::CommandWizard(MainWindow &window) : WizardDialog(window, "Form2",
     layout->addWidget(m_urlEdit, 1);
     layout->addLayout(buttons);
     resize(498, 315);
+    // Reading order: the "..." button stands between the two texts.
+    setTabOrder(m_text1, m_listFileButton);
+    setTabOrder(m_listFileButton, m_text2);
 
     FormCreate();
     connect(m_keywords, &QComboBox::currentIndexChanged, this, &CommandWizard::ComboBox1Change);

@@ -62,11 +62,14 @@ MailWizard::MailWizard(MainWindow &window) : WizardDialog(window, "Form6", QStri
     QLabel *startLabel = label("Label1", QStringLiteral("Start at Website:"));
     m_start = new QLineEdit(QStringLiteral("http://"), this);
     m_start->setObjectName(QStringLiteral("Edit1"));
+    startLabel->setBuddy(m_start);
     m_start->setMinimumWidth(288);
     QLabel *marker = label("Label7", QStringLiteral("?"));
     m_suffix = new QLineEdit(this);
     m_suffix->setObjectName(QStringLiteral("Edit2"));
     m_suffix->setMinimumWidth(241);
+    // Fields no label stands before: a screen reader announces these names.
+    m_suffix->setAccessibleName(QStringLiteral("URL text after the number"));
 
     m_counter = new QCheckBox(QStringLiteral("Counter"), this);
     m_counter->setObjectName(QStringLiteral("CheckBox2"));
@@ -75,6 +78,7 @@ MailWizard::MailWizard(MainWindow &window) : WizardDialog(window, "Form6", QStri
     m_interval = number("SpinEdit4", 1, kNumberMax, 1);
     m_digits = number("SpinEdit5", 0, 9, 0);
     m_digits->setFixedWidth(49);
+    m_from->setAccessibleName(QStringLiteral("Counter from"));
 
     m_preview = label("Label5", QStringLiteral("http://"));
     // A URL is shown as it stands, never read as markup; a long one does not widen the window.
@@ -86,6 +90,7 @@ MailWizard::MailWizard(MainWindow &window) : WizardDialog(window, "Form6", QStri
     m_deepScan->setChecked(true);
     m_depth = number("SpinEdit1", 1, 999, 5);
     m_depth->setFixedWidth(72);
+    m_depth->setAccessibleName(QStringLiteral("Link depth"));
     m_stayOnSite = new QCheckBox(QStringLiteral("Stay on this site"), this);
     m_stayOnSite->setObjectName(QStringLiteral("CheckBox3"));
     m_stayOnSite->setToolTip(QStringLiteral("Visit only the pages of the start website's site, then empty the "
@@ -97,13 +102,19 @@ MailWizard::MailWizard(MainWindow &window) : WizardDialog(window, "Form6", QStri
     urlRow->addWidget(marker);
     urlRow->addWidget(m_suffix, 241);
     auto *counterRow = new QHBoxLayout;
+    // Each label stands before the field it names, and is its buddy: a screen reader announces it.
+    const auto named = [&](const char *name, const QString &text, QWidget *field) {
+        QLabel *l = label(name, text);
+        l->setBuddy(field);
+        return l;
+    };
     counterRow->addWidget(m_counter);
     counterRow->addWidget(m_from, 1);
-    counterRow->addWidget(label("Label3", QStringLiteral("to")));
+    counterRow->addWidget(named("Label3", QStringLiteral("to"), m_to));
     counterRow->addWidget(m_to, 1);
-    counterRow->addWidget(label("Label4", QStringLiteral("intervall")));
+    counterRow->addWidget(named("Label4", QStringLiteral("intervall"), m_interval));
     counterRow->addWidget(m_interval, 1);
-    counterRow->addWidget(label("Label6", QStringLiteral("\"0\" digits")));
+    counterRow->addWidget(named("Label6", QStringLiteral("\"0\" digits"), m_digits));
     counterRow->addWidget(m_digits);
     auto *depthRow = new QHBoxLayout;
     depthRow->addWidget(m_deepScan);

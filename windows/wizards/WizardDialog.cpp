@@ -1,5 +1,6 @@
 #include "WizardDialog.h"
 
+#include "ButtonKeys.h"
 #include "MainWindow.h"
 
 #include <QPushButton>
@@ -34,5 +35,6 @@ QPushButton *WizardDialog::button(const char *name, const QString &text)
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
     b->setDefault(false);
+    PressOnEnter(b);
     return b;
 }

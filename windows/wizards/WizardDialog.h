@@ -16,7 +16,8 @@ public:
 protected:
     MainWindow &window() const { return m_window; }
     void showEvent(QShowEvent *event) override;
-    // A push button that Enter in a text field does not press: typing never writes a line.
+    // A push button that Enter in a text field does not press, so typing never writes a line;
+    // Enter, like Space, presses it when it has the focus.
     QPushButton *button(const char *name, const QString &text);
 
 private:

@@ -1,6 +1,7 @@
 #include "Memo.h"
 #include "QtPrinters.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextCursor>
@@ -54,6 +55,23 @@ TEST(MakeMemo, NamedUnwrappedWithBothScrollBars)
     EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
+// Tab leaves the memo and types nothing; the text still takes a pasted tab.
+TEST(MakeMemo, TabMovesTheFocusOn)
+{
+    QWidget window;
+    QPlainTextEdit *memo = MakeMemo("Memo1", &window);
+    auto *next = new QPlainTextEdit(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next);
+    EXPECT_EQ(MemoText(memo), "");
+    memo->insertPlainText("a\tb");
+    EXPECT_EQ(MemoText(memo), "a\tb");
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "AccessibilityCheck.h"
 #include "ArticleToolsWindow.h"
 #include "KeywordToolWindow.h"
 #include "LanguageSwitch.h"
@@ -304,6 +305,54 @@ TEST_F(Lexibox, KeywordToolLabelsStandApartAndItsColumnsStayPut)
     EXPECT_EQ(look("German"), english);
     clickLanguage(0);
     EXPECT_EQ(look("English again"), english);
+}
+
+// Tab reaches every control, the links under the advertising text included: the text passes Tab
+// on and takes no typing. Every control is named, in both languages.
+TEST_F(Lexibox, TabReachesTheLinksPastTheAdvertisingText)
+{
+    QPlainTextEdit *text = Memo(launcher.get(), "Memo1");
+    const QString advertText = advert();
+    const QStringList order{"BitBtn1", "BitBtn2", "BitBtn3", "RadioGroup1Item0", "Memo1", "Label4", "Label3", "BitBtn1"};
+    EXPECT_EQ(TabOrderNames(Control(launcher.get(), "BitBtn1")), order);
+    text->setFocus();
+    QTest::keyClicks(text, "typed");
+    QTest::keyClick(text, Qt::Key_Return);
+    EXPECT_EQ(advert(), advertText);
+    for (int language : {1, 0}) {
+        clickLanguage(language);
+        EXPECT_EQ(UnnamedControls(launcher.get()), QStringList()) << language;
+    }
+}
+
+// Enter and Space press the focused button and follow the focused link.
+TEST_F(Lexibox, EnterPressesButtonsAndFollowsLinks)
+{
+    launcher->show();
+    launcher->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(launcher.get()));
+    auto *homepage = Control(launcher.get(), "Label4");
+    homepage->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(homepage, Qt::Key_Return);
+    auto *mail = Control(launcher.get(), "Label3");
+    mail->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(mail, Qt::Key_Space);
+    ASSERT_EQ(opener.urls.size(), 2);
+    EXPECT_EQ(opener.urls[0], QUrl("https://www.example.com/morvane/en/"));
+    EXPECT_EQ(opener.urls[1].scheme(), "mailto");
+
+    auto *articleButton = Control(launcher.get(), "BitBtn1");
+    articleButton->setFocus(Qt::TabFocusReason);
+    WhenModal modal;
+    QTest::keyClick(articleButton, Qt::Key_Return);
+    EXPECT_EQ(modal.seen(), article);
+
+    QApplication::setQuitOnLastWindowClosed(false);
+    auto *exit = Control(launcher.get(), "BitBtn3");
+    exit->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(exit, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_FALSE(launcher->isVisible());
+    QApplication::setQuitOnLastWindowClosed(true);
 }
 
 // Gleanor's windows stay English even where the German translation is installed.

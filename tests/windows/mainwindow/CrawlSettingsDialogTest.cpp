@@ -1,5 +1,7 @@
 #include "CrawlSettingsDialog.h"
 
+#include "AccessibilityCheck.h"
+
 #include <QLineEdit>
 
 #include <QCheckBox>
@@ -219,6 +221,31 @@ TEST_F(CrawlSettingsDialogTest, TypedNumbersStayWithinTheLimits)
         EXPECT_EQ(lastApplied(), c.applied) << c.field << " " << c.typed;
         EXPECT_EQ(CrawlSettings::load(store), c.applied) << c.field << " " << c.typed;
     }
+}
+
+// Tab walks the rows in order and then the buttons, every field is named, Enter on the focused
+// Cancel cancels and Escape cancels too: nothing is saved.
+TEST_F(CrawlSettingsDialogTest, KeyboardReachesEveryRowAndCancels)
+{
+    dialog->show();
+    const QStringList names = TabOrderNames(spin("PagesAhead"));
+    ASSERT_GE(names.size(), 9);
+    EXPECT_EQ(names.mid(0, 7),
+              (QStringList{"PagesAhead", "PageMemory", "PageTimeout", "ObeyRobots", "Delay", "PerHost", "UserAgent"}));
+    EXPECT_EQ(names.last(), "PagesAhead");
+    EXPECT_EQ(UnnamedControls(dialog.get()), QStringList());
+
+    type(spin("PageTimeout"), "7");
+    auto *cancel = button(QDialogButtonBox::Cancel);
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Return);
+    EXPECT_TRUE(dialog->isHidden());
+    dialog->show();
+    type(spin("PageTimeout"), "8");
+    QTest::keyClick(spin("PageTimeout"), Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isHidden());
+    EXPECT_EQ(applied->count(), 0);
+    EXPECT_EQ(CrawlSettings::load(store).pageTimeoutS, CrawlSettings().pageTimeoutS);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "AccessibilityCheck.h"
 #include "ArticleToolsWindow.h"
 #include "WidgetHelpers.h"
 #include "WordDensityModel.h"
@@ -349,6 +350,69 @@ TEST_F(ArticleTools, EverythingIsStillThereWhenReopened)
     EXPECT_FALSE(check("CheckBox1")->isChecked());
     EXPECT_FALSE(check("CheckBox2")->isChecked());
     EXPECT_EQ(count()->value(), 1);
+}
+
+// Tab walks every control of the page shown in reading order and comes round: the memos and
+// the word list pass it on instead of taking it.
+TEST_F(ArticleTools, TabReachesEveryControlInReadingOrder)
+{
+    for (HostProgram program : {HostProgram::Gleanor, HostProgram::Lexibox}) {
+        make(program);
+        QWidget *paste = Control(window.get(), "BitBtn4");
+        EXPECT_EQ(TabOrderNames(paste), (QStringList{"BitBtn4", "Memo1", "PageControl1", "CheckBox2", "BitBtn3",
+                                                     "SpinEdit1", "CheckBox1", "BitBtn1", "Memo4", "BitBtn4"}));
+        tabs()->setCurrentIndex(1);
+        EXPECT_EQ(TabOrderNames(paste), (QStringList{"BitBtn4", "Memo1", "PageControl1", "BitBtn2", "BitBtn4"}));
+        // A word list of many rows is one stop.
+        article()->setPlainText(QStringLiteral("a b c d e f g h i j k l m n o p "));
+        tabs()->setCurrentIndex(2);
+        Click(window.get(), "BitBtn5");
+        ASSERT_EQ(list()->model()->rowCount(), 16);
+        list()->setCurrentIndex(list()->model()->index(0, 0));
+        EXPECT_EQ(TabOrderNames(paste),
+                  (QStringList{"BitBtn4", "Memo1", "PageControl1", "ListView1", "BitBtn5", "BitBtn4"}));
+        // Tab typed in the article moves on and leaves the text alone.
+        EXPECT_EQ(MemoText(article()), QStringLiteral("a b c d e f g h i j k l m n o p "));
+    }
+}
+
+TEST_F(ArticleTools, EveryControlHasAnAccessibleName)
+{
+    for (HostProgram program : {HostProgram::Gleanor, HostProgram::Lexibox}) {
+        make(program);
+        window->show();
+        for (int tab = 0; tab < 3; ++tab) {
+            tabs()->setCurrentIndex(tab);
+            EXPECT_EQ(UnnamedControls(window.get()), QStringList()) << "tab " << tab;
+        }
+    }
+}
+
+// Enter presses the focused button as Space does; Escape closes the window.
+TEST_F(ArticleTools, EnterPressesTheFocusedButtonAndEscapeCloses)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    article()->setPlainText("One. Two. Three.");
+    tabs()->setCurrentIndex(1);
+    QWidget *update = Control(window.get(), "BitBtn2");
+    update->setFocus();
+    QTest::keyClick(update, Qt::Key_Return);
+    EXPECT_EQ(label("Label9"), "3");
+    article()->setPlainText("One. Two.");
+    QTest::keyClick(update, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(label("Label9"), "2");
+    article()->setPlainText("One.");
+    QTest::keyClick(update, Qt::Key_Space);
+    EXPECT_EQ(label("Label9"), "1");
+
+    // Enter in the article is a line break, as ever.
+    article()->setFocus();
+    QTest::keyClick(article(), Qt::Key_Return);
+    EXPECT_EQ(MemoText(article()), "\nOne.");
+    EXPECT_TRUE(window->isVisible());
+    QTest::keyClick(article(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
 }
 
 } // namespace

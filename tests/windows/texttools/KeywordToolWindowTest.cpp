@@ -1,3 +1,4 @@
+#include "AccessibilityCheck.h"
 #include "KeywordToolWindow.h"
 #include "WidgetHelpers.h"
 
@@ -139,6 +140,32 @@ TEST_F(KeywordTool, ListTooLargeForMemoryIsRefusedWithAMessage)
     EXPECT_TRUE(shown.startsWith("200000 keywords make up to")) << shown.toStdString();
     EXPECT_EQ(MemoText(result()), "");
     EXPECT_EQ(MemoText(keywords()), many);
+}
+
+// Tab walks the controls row by row, the memos passing it on; every control is named.
+TEST_F(KeywordTool, TabReachesEveryControlInReadingOrderAndAllAreNamed)
+{
+    for (HostProgram program : {HostProgram::Gleanor, HostProgram::Lexibox}) {
+        make(program);
+        keywords()->setPlainText("a\nb");
+        EXPECT_EQ(TabOrderNames(keywords()), (QStringList{"Memo1", "Memo2", "BitBtn2", "BitBtn3", "CheckBox1",
+                                                          "CheckBox2", "BitBtn1", "Memo1"}));
+        EXPECT_EQ(MemoText(keywords()), "a\nb");
+        EXPECT_EQ(UnnamedControls(window.get()), QStringList());
+    }
+}
+
+TEST_F(KeywordTool, EnterPressesTheFocusedButtonAndEscapeCloses)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    keywords()->setPlainText("a\nb");
+    QWidget *mix = Control(window.get(), "BitBtn1");
+    mix->setFocus();
+    QTest::keyClick(mix, Qt::Key_Return);
+    EXPECT_EQ(MemoText(result()), "a b\nb a\n");
+    QTest::keyClick(mix, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
 }
 
 } // namespace

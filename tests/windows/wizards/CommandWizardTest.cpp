@@ -1,5 +1,7 @@
 #include "WizardFixture.h"
 
+#include "AccessibilityCheck.h"
+
 #include "EngineError.h"
 #include "TextEditBox.h"
 
@@ -320,6 +322,40 @@ TEST_F(CommandWizardTest, FullScriptBoxTakesNoneOfTheLines)
     add();
     EXPECT_EQ(window->scriptBox().count(), 0);
     EXPECT_EQ(messages.errors, QStringList{boxFullMessage()});
+}
+
+// Tab walks the inputs in use in reading order, the URL list passing it on, and every input is
+// named. Enter presses the focused button and only that: Enter in a text field adds nothing.
+TEST_F(CommandWizardTest, KeyboardReachesAndPressesEverything)
+{
+    commandWizard->show();
+    const struct {
+        const char *keyword;
+        QStringList order;
+    } cases[] = {
+        {"RemoveLinesFromFileInResult", {"ComboBox1", "Edit1", "listFileButton", "Button2", "Button1", "ComboBox1"}},
+        {"SurfToFollowUrlOnly", {"ComboBox1", "Edit1", "RichEdit1", "Button2", "Button1", "ComboBox1"}},
+        {"GenerateLinksToFollow",
+         {"ComboBox1", "Edit1", "Edit2", "SpinEdit1", "SpinEdit2", "SpinEdit3", "Button2", "Button1", "ComboBox1"}},
+    };
+    for (const auto &c : cases) {
+        choose(QLatin1String(c.keyword));
+        const QStringList list = urlLines();
+        EXPECT_EQ(TabOrderNames(keywords()), c.order) << c.keyword;
+        EXPECT_EQ(urlLines(), list) << c.keyword;
+        EXPECT_EQ(UnnamedControls(commandWizard), QStringList()) << c.keyword;
+    }
+
+    choose("ExcludeTextInLink");
+    text1()->setFocus();
+    QTest::keyClick(text1(), Qt::Key_Return);
+    EXPECT_EQ(window->scriptBox().count(), 0);
+    QWidget *addButton = in(commandWizard, "Button2");
+    addButton->setFocus();
+    QTest::keyClick(addButton, Qt::Key_Return);
+    EXPECT_EQ(window->scriptBox().count(), 1);
+    QTest::keyClick(addButton, Qt::Key_Escape);
+    EXPECT_TRUE(commandWizard->isHidden());
 }
 
 } // namespace

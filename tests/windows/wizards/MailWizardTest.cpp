@@ -1,5 +1,7 @@
 #include "WizardFixture.h"
 
+#include "AccessibilityCheck.h"
+
 #include "CounterPanel.h"
 #include "EngineError.h"
 
@@ -341,6 +343,32 @@ TEST_F(MailWizardTest, FullFollowBoxWritesNothing)
     EXPECT_TRUE(mailWizard->isVisible());
     EXPECT_EQ(window->followBox().count(), 0);
     EXPECT_EQ(window->scriptBox().count(), 0);
+}
+
+// Tab walks every input in reading order (the counter's only while it is ticked), every input is
+// named, and Enter on the focused "OK" writes the job as a click does.
+TEST_F(MailWizardTest, KeyboardReachesAndPressesEverything)
+{
+    visit(QStringLiteral("http://a.test/"));
+    mailWizard->show();
+    EXPECT_EQ(TabOrderNames(start()),
+              (QStringList{"Edit1", "CheckBox2", "CheckBox1", "SpinEdit1", "CheckBox3", "Button1", "Edit1"}));
+    counter()->setChecked(true);
+    EXPECT_EQ(TabOrderNames(start()), (QStringList{"Edit1", "Edit2", "CheckBox2", "SpinEdit2", "SpinEdit3", "SpinEdit4",
+                                                   "SpinEdit5", "CheckBox1", "SpinEdit1", "CheckBox3", "Button1",
+                                                   "Edit1"}));
+    EXPECT_EQ(UnnamedControls(mailWizard), QStringList());
+    counter()->setChecked(false);
+
+    start()->setFocus();
+    QTest::keyClick(start(), Qt::Key_Return);
+    EXPECT_TRUE(mailWizard->isVisible());
+    EXPECT_EQ(window->scriptBox().count(), 0);
+    QWidget *ok = in(mailWizard, "Button1");
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_TRUE(mailWizard->isHidden());
+    EXPECT_EQ(window->scriptBox().lines(), job("5"));
 }
 
 } // namespace
