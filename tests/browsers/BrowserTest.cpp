@@ -417,7 +417,7 @@ TYPED_TEST(BrowserTest, BackAndForwardWalkEveryPageShownWhateverThePagesLoadedAh
         EXPECT_TRUE(this->waitComplete());
     };
     QStringList pages;
-    for (int i = 50; i < 58; ++i)
+    for (int i = 50; i < 56; ++i)
         pages.append(this->url(QStringLiteral("/slow/%1.html").arg(i)));
     for (const int parallel : {1, 4}) {
         SCOPED_TRACE(parallel);

@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QEventLoop>
 #include <QTimer>
 #include <QSettings>
 #include <QSpinBox>
@@ -50,6 +51,29 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         // The home page (about:blank) has loaded when the browser says so.
         ASSERT_TRUE(QTest::qWaitFor([&] { return browser->ReadyState() == Browser::kReadyStateComplete; }, 60000));
+    }
+    // Runs the event loop until the condition holds, looking at each of the browser's events and
+    // every 50 ms (QTest::qWaitFor's pauses between its turns stretched each of Chromium's loads
+    // to seconds here).
+    bool waitForBrowser(const std::function<bool()> &condition)
+    {
+        QEventLoop loop;
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        const auto check = [&] {
+            if (condition())
+                loop.quit();
+        };
+        QObject::connect(browser.get(), &Browser::readyStateChanged, &loop, check);
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, &loop, check);
+        if (!condition()) {
+            limit.start(30000);
+            tick.start(50);
+            loop.exec();
+        }
+        return condition();
     }
     void press(const char *name)
     {
@@ -215,13 +239,11 @@ protected:
         for (const QString &page : walk) {
             ASSERT_TRUE(back->isEnabled()) << "Back to " << page.toStdString();
             press("BitBtn3");
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] {
-                    return browser->ReadyState() == Browser::kReadyStateComplete && browser->LocationURL() == page
-                           && window->addressBox().text() == page;
-                },
-                30000))
-                << "Back to " << page.toStdString() << ", at " << browser->LocationURL().toStdString();
+            // The address box follows the browser within half a second (Timer2).
+            ASSERT_TRUE(waitForBrowser([&] {
+                return browser->ReadyState() == Browser::kReadyStateComplete && browser->LocationURL() == page
+                       && window->addressBox().text() == page;
+            })) << "Back to " << page.toStdString() << ", at " << browser->LocationURL().toStdString();
             EXPECT_TRUE(forward->isEnabled());
         }
         EXPECT_FALSE(back->isEnabled());
