@@ -1,3 +1,4 @@
+#include "AccessibilityCheck.h"
 #include "TextToolsError.h"
 #include "ToolJob.h"
 #include "WidgetHelpers.h"
@@ -80,22 +81,33 @@ TEST_F(ToolJobTest, TheWindowGoesOnWhileTheWorkRunsOffItsThread)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// After a second the progress box shows how far the work has come; its Cancel abandons the job.
+// After a second the progress box shows how far the work has come, every control in it named;
+// its Cancel, by the mouse or by Escape, abandons the job.
 TEST_F(ToolJobTest, ProgressShowsAfterASecondAndItsCancelAbandons)
 {
-    int permilleShown = -1;
-    whileWaiting([&] {
-        auto *progress = window.findChild<QProgressDialog *>(QStringLiteral("ToolProgress"));
-        if (!progress || !progress->isVisible() || progress->value() != 500)
-            return false;
-        permilleShown = progress->value();
-        QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
-        return true;
-    });
-    ToolJob job(&window);
-    EXPECT_EQ(job.onThread<int>(std::ref(work)), std::nullopt);
-    EXPECT_TRUE(job.abandoned());
-    EXPECT_EQ(permilleShown, 500);
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel");
+        int permilleShown = -1;
+        QStringList unnamed{QStringLiteral("not looked at")};
+        whileWaiting([&] {
+            auto *progress = window.findChild<QProgressDialog *>(QStringLiteral("ToolProgress"));
+            if (!progress || !progress->isVisible() || progress->value() != 500)
+                return false;
+            permilleShown = progress->value();
+            unnamed = UnnamedControls(progress);
+            if (escape)
+                QTest::keyClick(progress, Qt::Key_Escape);
+            else
+                QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+            return true;
+        });
+        ToolJob job(&window);
+        EXPECT_EQ(job.onThread<int>(std::ref(work)), std::nullopt);
+        EXPECT_TRUE(job.abandoned());
+        EXPECT_EQ(permilleShown, 500);
+        EXPECT_EQ(unnamed, QStringList());
+        ticker.disconnect();
+    }
 }
 
 // Closing the window (Escape does the same) abandons the job at once.
