@@ -7,6 +7,7 @@
 
 #include "ArticleToolsWindow.h"
 #include "KeywordToolWindow.h"
+#include "Memo.h"
 #include "SampleText.h"
 
 #include <QAbstractButton>
@@ -211,22 +212,26 @@ void TimeJob(benchmark::State &state, Window &window, const char *button, double
 const int kKeywords = 2000;
 const qsizetype kArticle7MB = 7300 * 1000;
 
-QString KeywordText()
-{
-    return SampleKeywords(kKeywords).join(QLatin1Char('\n')) + QLatin1Char('\n');
-}
+// Gleanor's keyword window, shown, holding 2,000 keywords, and lexibox-cli's time for their mix.
+struct KeywordJob {
+    KeywordJob()
+    {
+        const QString text = SampleKeywords(kKeywords).join(QLatin1Char('\n')) + QLatin1Char('\n');
+        cliMs = CliMs({QStringLiteral("mix-keywords"), WriteInput(dir, "keywords.txt", text)});
+        window.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->setPlainText(text);
+        window.show();
+        QApplication::processEvents();
+    }
+    QTemporaryDir dir;
+    KeywordToolWindow window{HostProgram::Gleanor};
+    double cliMs = 0;
+};
 
 void BM_WindowKeywordMix2000(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    const QString text = KeywordText();
-    const double cli = CliMs({QStringLiteral("mix-keywords"), WriteInput(dir, "keywords.txt", text)});
-    KeywordToolWindow window(HostProgram::Gleanor);
-    window.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->setPlainText(text);
-    window.show();
-    QApplication::processEvents();
-    TimeJob(state, window, "BitBtn1", cli);
-    state.counters["lines"] = window.findChild<QPlainTextEdit *>(QStringLiteral("Memo2"))->blockCount();
+    KeywordJob job;
+    TimeJob(state, job.window, "BitBtn1", job.cliMs);
+    state.counters["lines"] = double(MemoText(job.window.findChild<QPlainTextEdit *>(QStringLiteral("Memo2"))).count(u'\n'));
 }
 BENCHMARK(BM_WindowKeywordMix2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -234,15 +239,10 @@ BENCHMARK(BM_WindowKeywordMix2000)->Unit(benchmark::kMillisecond)->Iterations(1)
 // whose output is what the copy hands on.
 void BM_WindowKeywordCopy2000(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    const QString text = KeywordText();
-    const double cli = CliMs({QStringLiteral("mix-keywords"), WriteInput(dir, "keywords.txt", text)});
-    KeywordToolWindow window(HostProgram::Gleanor);
-    window.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->setPlainText(text);
-    window.show();
-    window.findChild<QAbstractButton *>(QStringLiteral("BitBtn1"))->click();
+    KeywordJob job;
+    job.window.findChild<QAbstractButton *>(QStringLiteral("BitBtn1"))->click();
     QApplication::processEvents();
-    TimeJob(state, window, "BitBtn3", cli);
+    TimeJob(state, job.window, "BitBtn3", job.cliMs);
     state.counters["chars"] = double(QApplication::clipboard()->text().size());
 }
 BENCHMARK(BM_WindowKeywordCopy2000)->Unit(benchmark::kMillisecond)->Iterations(1);
