@@ -67,6 +67,7 @@ void HttpBrowser::pushHistory(const WebUrl &url)
     m_history.resize(size_t(m_historyIndex + 1));
     m_history.push_back(url);
     m_historyIndex = int(m_history.size()) - 1;
+    emit historyChanged();
 }
 
 void HttpBrowser::Navigate(const QString &url)
@@ -177,6 +178,7 @@ void HttpBrowser::deliver(quint64 serial)
     if (m_loadStep == HistoryStep::Move && m_loadHistoryIndex >= 0 && m_loadHistoryIndex < int(m_history.size())) {
         m_historyIndex = m_loadHistoryIndex;
         m_history[size_t(m_historyIndex)] = m_page.url();
+        emit historyChanged();
     } else {
         pushHistory(m_page.url());
     }
@@ -287,14 +289,14 @@ void HttpBrowser::GoSearch()
 
 void HttpBrowser::GoBack()
 {
-    if (m_historyIndex <= 0)
+    if (!canGoBack())
         throw EngineError(QStringLiteral("There is no page to go back to"));
     startLoad(PageRequest{m_history[size_t(m_historyIndex - 1)]}, HistoryStep::Move, m_historyIndex - 1);
 }
 
 void HttpBrowser::GoForward()
 {
-    if (m_historyIndex < 0 || m_historyIndex + 1 >= int(m_history.size()))
+    if (!canGoForward())
         throw EngineError(QStringLiteral("There is no page to go forward to"));
     startLoad(PageRequest{m_history[size_t(m_historyIndex + 1)]}, HistoryStep::Move, m_historyIndex + 1);
 }

@@ -58,6 +58,8 @@ public:
     void GoHome() override;
     void GoBack() override;
     void GoForward() override;
+    bool canGoBack() const override { return m_historyIndex > 0; }
+    bool canGoForward() const override { return m_historyIndex >= 0 && m_historyIndex + 1 < int(m_history.size()); }
     void Stop() override;
     void Refresh() override;
     void GoSearch() override;

@@ -68,3 +68,12 @@ QWebEnginePage *SilentPage::createWindow(WebWindowType)
 {
     return nullptr;  // no page of a crawl opens a window
 }
+
+void SilentPage::triggerAction(WebAction action, bool checked)
+{
+    if (m_historyStep && (action == Back || action == Forward)) {
+        m_historyStep(action);
+        return;
+    }
+    QWebEnginePage::triggerAction(action, checked);
+}

@@ -20,6 +20,12 @@ public:
     using NavigationFilter = std::function<bool(const QUrl &url, NavigationType type, bool isMainFrame)>;
     void setNavigationFilter(NavigationFilter filter) { m_navigationFilter = std::move(filter); }
 
+    // Where Back and Forward (the view's menu) go, instead of this page's own history, which
+    // holds only the pages loaded in it. Unset: Chromium's history of this page.
+    using HistoryStep = std::function<void(WebAction action)>;
+    void setHistoryStep(HistoryStep step) { m_historyStep = std::move(step); }
+    void triggerAction(WebAction action, bool checked = false) override;
+
 protected:
     void javaScriptAlert(const QUrl &securityOrigin, const QString &msg) override;
     bool javaScriptConfirm(const QUrl &securityOrigin, const QString &msg) override;
@@ -35,4 +41,5 @@ protected:
 private:
     bool m_silent = false;
     NavigationFilter m_navigationFilter;
+    HistoryStep m_historyStep;
 };

@@ -11,7 +11,6 @@
 #include "SilentPage.h"
 
 #include <QWebEngineDownloadRequest>
-#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -86,15 +85,27 @@ void WebEngineBrowser::follow(SilentPage *page)
     page->setNavigationFilter([this](const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame) {
         return acceptNavigation(url, int(type), isMainFrame);
     });
+    // The view's Back and Forward walk the pages shown, as the window's buttons do.
+    page->setHistoryStep([this](QWebEnginePage::WebAction action) {
+        if (action == QWebEnginePage::Back ? canGoBack() : canGoForward())
+            action == QWebEnginePage::Back ? GoBack() : GoForward();
+    });
 }
 
 void WebEngineBrowser::unfollow(SilentPage *page)
 {
     page->disconnect(this);
     page->setNavigationFilter({});
+    page->setHistoryStep({});
 }
 
 void WebEngineBrowser::Navigate(const QString &url)
+{
+    m_history.navigating();
+    go(url);
+}
+
+void WebEngineBrowser::go(const QString &url)
 {
     const QUrl target = navigationTarget(url);
     switch (classifyNavigation(target, m_page->url(), m_shown.loading())) {
@@ -149,8 +160,10 @@ bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFr
 
 void WebEngineBrowser::onUrlChanged(const QUrl &url)
 {
-    if (m_shown.urlChanged(url))
+    if (m_shown.urlChanged(url)) {
+        m_history.shown(addressText(url));  // a jump has landed
         endLoad(std::nullopt);
+    }
 }
 
 void WebEngineBrowser::beginLoad()
@@ -168,6 +181,11 @@ void WebEngineBrowser::endLoad(const std::optional<ShownPage::Report> &report)
     m_pageTimer.stop();
     m_startGraceTimer.stop();
     m_shown.finish(report, m_timings);
+    if (report)
+        m_history.shown(report->completedUrl);
+    else
+        m_history.nothingShown();
+    emit historyChanged();
     if (report) {
         if (!report->unreadableReason.isEmpty())
             emit pageUnreadable(report->completedUrl, report->unreadableReason);
@@ -367,16 +385,26 @@ void WebEngineBrowser::GoSearch()
 
 void WebEngineBrowser::GoBack()
 {
-    if (!m_page->history()->canGoBack())
-        throw EngineError(QStringLiteral("There is no page to go back to"));
-    m_page->triggerAction(QWebEnginePage::Back);
+    walk(m_history.back(), "There is no page to go back to");
 }
 
 void WebEngineBrowser::GoForward()
 {
-    if (!m_page->history()->canGoForward())
-        throw EngineError(QStringLiteral("There is no page to go forward to"));
-    m_page->triggerAction(QWebEnginePage::Forward);
+    walk(m_history.forward(), "There is no page to go forward to");
+}
+
+// The page a step away is loaded as Navigate loads a page (a jump when it is another fragment of
+// the document shown); the step is taken once it is shown.
+void WebEngineBrowser::walk(const std::optional<QString> &url, const char *noPage)
+{
+    if (!url)
+        throw EngineError(QString::fromLatin1(noPage));
+    emit historyChanged();
+    go(*url);
+    if (!m_shown.loading()) {  // nothing to load there
+        m_history.nothingShown();
+        emit historyChanged();
+    }
 }
 
 void WebEngineBrowser::Stop()

@@ -2,6 +2,7 @@
 
 #include "Browser.h"
 #include "BrowserTimings.h"
+#include "ShownHistory.h"
 #include "ShownPage.h"
 #include "WebBrowserSettings.h"
 
@@ -81,8 +82,12 @@ public:
     int errorStatus() const override { return m_shown.errorStatus(); }
 
     void GoHome() override;
+    // Back and Forward walk the pages shown, in order, whichever page Chromium loaded each in (see
+    // ShownHistory): the page gone to is loaded afresh in the page shown, as a Navigate to it.
     void GoBack() override;
     void GoForward() override;
+    bool canGoBack() const override { return m_history.canGoBack(); }
+    bool canGoForward() const override { return m_history.canGoForward(); }
     void Stop() override;
     void Refresh() override;
     void GoSearch() override;
@@ -118,6 +123,9 @@ private:
     SilentPage *makePage();
     void follow(SilentPage *page);
     void unfollow(SilentPage *page);
+    // What Navigate does, for a new page or a step in the history.
+    void go(const QString &url);
+    void walk(const std::optional<QString> &url, const char *noPage);
     // A load or a jump Navigate asked for.
     void startLoad(const QUrl &target, ShownPage::Request request);
 
@@ -174,6 +182,7 @@ private:
     SilentPage *m_page = nullptr;
 
     ShownPage m_shown;  // the load the engine waits for, and the document it reads
+    ShownHistory m_history;  // the pages shown, for Back and Forward
     QTimer m_pageTimer;
     QTimer m_startGraceTimer;
     BrowserTimings m_timings;
