@@ -17,8 +17,9 @@ struct CrawlSettings {
     static constexpr int kMaxPageMemoryMb = 65536;
     static constexpr int kMaxPageTimeoutS = 3600;
 
-    CrawlSettings(int parallel = 4, int pageMemoryMb = 1024, int pageTimeoutS = 60)
-        : parallel(parallel), pageMemoryMb(pageMemoryMb), pageTimeoutS(pageTimeoutS)
+    CrawlSettings(int parallel = 4, int pageMemoryMb = 1024, int pageTimeoutS = 60,
+                  int settleMs = BrowserSetup::kDefaultSettleMs)
+        : parallel(parallel), pageMemoryMb(pageMemoryMb), pageTimeoutS(pageTimeoutS), settleMs(settleMs)
     {
     }
 

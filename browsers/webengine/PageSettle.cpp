@@ -101,15 +101,19 @@ const char kWatch[] = R"JS((function () {
   wrap(window, 'clearTimeout', cleared);
   wrap(window, 'clearInterval', cleared);
 
-  function follow(promise) {
+  // A request or a body read begins: what ends it, once.
+  function opened() {
     var ended = false;
-    function end() {
+    ++open;
+    return function () {
       if (ended) return;
       ended = true;
       --open;
       activity();
-    }
-    ++open;
+    };
+  }
+  function follow(promise) {
+    var end = opened();
     try { apply(then, promise, [end, end]); } catch (e) { end(); }
     return promise;
   }
@@ -118,14 +122,7 @@ const char kWatch[] = R"JS((function () {
   if (typeof Response === 'function')
     ['arrayBuffer', 'blob', 'formData', 'json', 'text'].forEach(function (name) { wrap(Response.prototype, name, followed); });
   wrap(XMLHttpRequest.prototype, 'send', function (target, self, args) {
-    var ended = false;
-    function end() {
-      if (ended) return;
-      ended = true;
-      --open;
-      activity();
-    }
-    ++open;
+    var end = opened();
     try {
       apply(listen, self, ['loadend', end]);
       return apply(target, self, args);
@@ -142,10 +139,8 @@ const char kWatch[] = R"JS((function () {
     apply(observe, observer, [document, {childList: true, subtree: true, characterData: true,
                                          attributeFilter: ['href', 'hidden']}]);
   }, true]);
-  apply(listen, window, ['load', function () {
-    loadedAt = now();
-    activity();
-  }, true]);
+  // The load itself is no activity: what its handlers start (timers, requests, changes) is.
+  apply(listen, window, ['load', function () { loadedAt = now(); }, true]);
 })();)JS";
 
 // The question, in the page's own world where the watch lives: true when settled now; otherwise

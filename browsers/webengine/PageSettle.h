@@ -14,7 +14,9 @@ class SilentPage;
 //   - fetches and the reading of their bodies, and XMLHttpRequests, until they end;
 //   - changes to the document (nodes, text, href and hidden attributes) from DOMContentLoaded on;
 // and the document has settled once none of them is pending and nothing has happened for
-// kQuietMs. Intervals, animation frames, sockets and event streams never end and are not waited
+// kQuietMs (counted from DOMContentLoaded, the last change, or the last end of a timer or a
+// request: the load event is nothing by itself, so a page without scripts has mostly settled by
+// the time its style sheets and scripts have come). Intervals, animation frames, sockets and event streams never end and are not waited
 // for; a page that keeps busy (a ticker, an endless animation) is read at the bound.
 //
 // The watch only ever tells; the browser keeps the bound on its own clock, so a page that breaks

@@ -6,6 +6,7 @@
 // bench/SettleBench measures the whole sites, also with both cores busy.
 
 #include "QtPrinters.h"
+#include "RealSites.h"
 #include "RunnerProcess.h"
 #include "SiteEdits.h"
 #include "SiteFolder.h"
@@ -17,27 +18,15 @@
 
 extern QString g_noPrivateNetwork;
 
+void PrintTo(const RealSite &site, std::ostream *os)
+{
+    *os << site.name.toStdString();
+}
+
 namespace {
 
 constexpr int kRunLimitMs = 10 * 60 * 1000;
 constexpr int kUnchangedRuns = 3;
-
-struct RealSite {
-    const char *name;
-    const char *root;     // as the package installs it
-    QStringList copied;   // the folders of it served ("" the whole)
-    const char *slice;    // the part crawled and edited ("" the whole)
-};
-
-const RealSite kSites[] = {
-    {"python_tutorial", "/usr/share/doc/python3.11/html", {"tutorial", "_static"}, "tutorial/"},  // python3.11-doc
-    {"jsoncpp_doxygen", "/usr/share/doc/libjsoncpp-doc", {""}, ""},                                // libjsoncpp-doc
-};
-
-void PrintTo(const RealSite &site, std::ostream *os)
-{
-    *os << site.name;
-}
 
 class RealSiteChangesTest : public testing::TestWithParam<std::tuple<RealSite, const char *>> {
 protected:
@@ -69,19 +58,13 @@ TEST_P(RealSiteChangesTest, UnchangedRunsReportNothingAndEditsExactlyThemselves)
     const QString engine = QString::fromLatin1(std::get<1>(GetParam()));
     if (!g_noPrivateNetwork.isEmpty())
         GTEST_SKIP() << "real pages link to the internet; " << g_noPrivateNetwork.toStdString();
-    const QString root = QString::fromLatin1(real.root);
-    if (!QFileInfo(root + QStringLiteral("/index.html")).exists())
-        GTEST_SKIP() << real.root << " is not installed (scripts/install-deps.sh --tests installs it)";
+    if (!real.installed())
+        GTEST_SKIP() << real.root.toStdString() << " is not installed (scripts/install-deps.sh --tests installs "
+                     << real.package.toStdString() << ")";
     const QString copy = path(QStringLiteral("site"));
-    for (const QString &folder : real.copied) {
-        const QString from = folder.isEmpty() ? root : root + u'/' + folder;
-        const QString to = folder.isEmpty() ? copy : copy + u'/' + folder;
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(to).path()));
-        ASSERT_TRUE(SiteFolder::copy(from, to)) << folder.toStdString();
-    }
+    ASSERT_TRUE(real.copyTo(copy));
     SiteFolder site(copy);
-    const QString slice = QString::fromLatin1(real.slice);
-    const QStringList script = SiteEdits::crawlScript(site.url(slice));
+    const QStringList script = SiteEdits::crawlScript(site.url(real.slice));
 
     auto [status, rows] = run(script, engine);
     ASSERT_EQ(status, 0) << m_lastErr.toStdString();
@@ -92,19 +75,21 @@ TEST_P(RealSiteChangesTest, UnchangedRunsReportNothingAndEditsExactlyThemselves)
         EXPECT_EQ(rows, QStringList()) << "unchanged run " << i + 1;
     }
 
-    const SiteEdits::Made made = SiteEdits::apply(QDir(copy).filePath(slice), QStringLiteral("1"));
+    const SiteEdits::Made made = SiteEdits::apply(copy + u'/' + real.slice, QStringLiteral("1"));
     ASSERT_EQ(made.changed.size(), 5);
     std::tie(status, rows) = run(script, engine);
     EXPECT_EQ(status, 3) << m_lastErr.toStdString();
-    EXPECT_EQ(rows, SiteEdits::expectedRows(made, site.url(slice)));
+    EXPECT_EQ(rows, SiteEdits::expectedRows(made, site.url(real.slice)));
 }
 
 std::string siteName(const testing::TestParamInfo<std::tuple<RealSite, const char *>> &info)
 {
-    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
+    return std::get<0>(info.param).name.toStdString() + "_" + std::get<1>(info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sites, RealSiteChangesTest,
-                         testing::Combine(testing::ValuesIn(kSites), testing::Values("chromium", "http")), siteName);
+                         testing::Combine(testing::Values(RealSites::pythonTutorial(), RealSites::jsoncpp()),
+                                          testing::Values("chromium", "http")),
+                         siteName);
 
 } // namespace
