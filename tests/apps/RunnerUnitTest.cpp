@@ -76,7 +76,6 @@ TEST(RunOptionsTest, DefaultsWhenOnlyTheScriptIsGiven)
     EXPECT_EQ(parsed.options.browser.parallel, 4);
     EXPECT_EQ(parsed.options.browser.pageMemoryMb, 1024);
     EXPECT_EQ(parsed.options.browser.settleMs, 1000);
-    EXPECT_EQ(parsed.options.browser.webEngine().settleMs, 1000);
     EXPECT_TRUE(parsed.options.browser.politeness == PolitenessSettings());  // a script runs as written
     EXPECT_FALSE(parsed.options.browser.politeness.paced());
     EXPECT_TRUE(parsed.options.changesStore.isEmpty());
@@ -98,7 +97,7 @@ TEST(RunOptionsTest, PageTimeoutZeroMeansNone)
 
 TEST(RunOptionsTest, SettleZeroReadsAtOnce)
 {
-    EXPECT_EQ(parseRunOptions(argv({"--settle", "0", "a.scrx"})).options.browser.webEngine().settleMs, 0);
+    EXPECT_EQ(parseRunOptions(argv({"--settle", "0", "a.scrx"})).options.browser.settleMs, 0);
 }
 
 TEST(RunOptionsTest, CheckTakesTheScriptAlone)
