@@ -18,8 +18,10 @@ PACKAGES=(
   dpkg-dev file man-db desktop-file-utils appstream
 )
 
-# Real sites nobody here wrote, served on 127.0.0.1 by the real-site tests and benchmarks.
-TEST_PACKAGES=(sphinx-doc postgresql-doc-15)
+# Real sites nobody here wrote, served on 127.0.0.1 by the real-site tests and benchmarks (Python's and a
+# Doxygen documentation add to their pages from jQuery ready handlers), and Debian's jQuery for the settle
+# tests' pages.
+TEST_PACKAGES=(sphinx-doc postgresql-doc-15 python3.11-doc libjsoncpp-doc libjs-jquery)
 for arg in "$@"; do
   case "$arg" in
     --tests) PACKAGES+=("${TEST_PACKAGES[@]}") ;;

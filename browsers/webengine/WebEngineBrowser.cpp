@@ -5,6 +5,7 @@
 #include "LoadOutcome.h"
 #include "NavigationKind.h"
 #include "PageScriptCall.h"
+#include "PageSettle.h"
 #include "RendererMemoryWatch.h"
 #include "RequestFilter.h"
 #include "RequestPacer.h"
@@ -13,6 +14,7 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QEventLoop>
 #include <algorithm>
@@ -24,6 +26,7 @@ WebEngineBrowser::WebEngineBrowser(const WebBrowserSettings &settings, QObject *
     : Browser(parent), m_settings(settings)
 {
     m_profile = new QWebEngineProfile(this);  // no storage name: off the record
+    installSettleWatch();
     installPacer();
     RequestFilter::Rules rules;
     rules.crawlOnly = m_settings.crawlResourcesOnly;
@@ -423,16 +426,32 @@ void WebEngineBrowser::Refresh()
         m_page->triggerAction(QWebEnginePage::Reload);
 }
 
-void WebEngineBrowser::setCrawlSettings(int parallel, int pageTimeoutMs, int pageMemoryMb)
+void WebEngineBrowser::setCrawlSettings(int parallel, int pageTimeoutMs, int pageMemoryMb, int settleMs)
 {
     m_settings.parallel = std::max(1, parallel);
     m_settings.pageTimeoutMs = std::max(0, pageTimeoutMs);
     m_settings.pageMemoryMb = std::max(0, pageMemoryMb);
+    m_settings.settleMs = std::clamp(settleMs, 0, PageSettle::kLongestBoundMs);
     m_memoryWatch->setLimitMb(m_settings.pageMemoryMb);
+    installSettleWatch();
     // Fewer pages ahead: those beyond the new lookahead are let go at the next hint.
 }
 
 int WebEngineBrowser::lookahead() const
 {
     return m_settings.parallel > 1 ? m_settings.parallel - 1 : 0;
+}
+
+// Documents created from now on carry the watch (or no longer do); those already there keep what
+// they were made with, and one without it has nothing to settle.
+void WebEngineBrowser::installSettleWatch()
+{
+    QWebEngineScriptCollection &scripts = *m_profile->scripts();
+    const QWebEngineScript watch = PageSettle::watchScript();
+    const bool installed = !scripts.find(watch.name()).isEmpty();
+    if (m_settings.settleMs > 0 && !installed)
+        scripts.insert(watch);
+    else if (m_settings.settleMs <= 0 && installed)
+        for (const QWebEngineScript &script : scripts.find(watch.name()))
+            scripts.remove(script);
 }

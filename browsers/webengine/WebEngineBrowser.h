@@ -50,6 +50,11 @@ class SilentPage;
 // when the renderers together take more than their budget (see RendererMemoryWatch): such a page
 // loaded ahead is loaded afresh by its visit, as without lookahead.
 //
+// Settle: with settings.settleMs > 0 the first document call on a page that has loaded (a read,
+// or a form call) first lets the work the page's scripts started finish, at most settleMs from
+// the end of its load (PageSettle); a page loaded ahead has been settling since its own load
+// ended, so its visit seldom waits. Later calls on the same document go at once.
+//
 // A page that cannot be read is a page without a document (see Browser): a failed load, which
 // shows Chromium's own error page; a load that timed out before its document arrived; a
 // renderer that died; a document that does not answer a call within the document-call limit
@@ -92,9 +97,9 @@ public:
     void Refresh() override;
     void GoSearch() override;
 
-    // Pages requested at once, the page timeout and the page memory limit, from the next load on
-    // (the window's crawl settings).
-    void setCrawlSettings(int parallel, int pageTimeoutMs, int pageMemoryMb);
+    // Pages requested at once, the page timeout, the page memory limit and the settle bound, from
+    // the next load on (the window's crawl settings).
+    void setCrawlSettings(int parallel, int pageTimeoutMs, int pageMemoryMb, int settleMs);
 
     int lookahead() const override;
     void hintUpcoming(const QStringList &urls) override;
@@ -163,6 +168,9 @@ private:
     // Links read along with the page's text, for the links() call that comes next, if it comes
     // before anything else has happened; nullopt otherwise.
     std::optional<QStringList> takeLinksReadWithText();
+    // Before the first call on a document that has loaded: its scripts settle (PageSettle).
+    void settleBeforeFirstCall();
+    void installSettleWatch();  // in every page's documents while settleMs > 0
     bool ownLoadUnderWay() const;  // the page is loading a document of its own
     void awaitOwnLoad(int limitMs);
     void requireDocument() const;

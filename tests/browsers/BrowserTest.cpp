@@ -265,6 +265,16 @@ TYPED_TEST(BrowserTest, PageTextIsWhatAReaderSeesAndNoneWithoutADocument)
     EXPECT_EQ(this->browser().links(), QStringList());  // read with the text
 }
 
+// The document's words whatever its style sheets do with them on a screen, so the text is the
+// same in every engine and in a page of any size.
+TYPED_TEST(BrowserTest, PageTextIsTheDocumentsWhateverItsStyle)
+{
+    this->visit(this->url("/styled.html"));
+    EXPECT_EQ(PageText::normalised(this->browser().pageText().value_or("<none>")).split(u'\n'),
+              (QStringList{"Hidden by a style sheet", "quiet words", "Sidebar on wide screens", "not visible",
+                           "left right", "line one", "line two"}));
+}
+
 TYPED_TEST(BrowserTest, PageSourceIsTheDocumentInItsCharset)
 {
     const struct {
