@@ -2,6 +2,7 @@
 
 #include "Browser.h"
 #include "BrowserTimings.h"
+#include "HintAddresses.h"
 #include "HttpBrowserSettings.h"
 #include "LoadedPage.h"
 #include "Lookahead.h"
@@ -41,7 +42,7 @@ public:
     ~HttpBrowser() override;
 
     const HttpBrowserSettings &settings() const { return m_settings; }
-    const BrowserTimings &timings() const { return m_timings; }
+    BrowserTimings timings() const;
 
     void Navigate(const QString &url) override;
     int ReadyState() const override { return m_load ? kReadyStateLoading : kReadyStateComplete; }
@@ -94,6 +95,7 @@ private:
     CurlSession m_session;  // before everything that holds a transfer of it
     Politeness m_politeness;  // before everything that holds a slot of it
     Lookahead m_lookahead;
+    HintAddresses m_hintAddresses{&HttpBrowser::addressOf};
 
     std::unique_ptr<PageFetch> m_load;  // the load under way
     quint64 m_loadSerial = 0;           // tells a queued delivery whether its load is still the one
