@@ -223,7 +223,7 @@ QStringList HttpBrowser::links()
 {
     return timedDocumentCall([this] {
         LoadedPage *page = documentPage();
-        return page ? page->document().links : QStringList();
+        return page ? page->links() : QStringList();
     });
 }
 
