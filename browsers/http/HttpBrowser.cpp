@@ -180,7 +180,7 @@ void HttpBrowser::deliver(quint64 serial)
     }
     if (m_loadStep == HistoryStep::Move && m_loadHistoryIndex >= 0 && m_loadHistoryIndex < int(m_history.size())) {
         m_historyIndex = m_loadHistoryIndex;
-        m_history[size_t(m_historyIndex)] = m_page.url();
+        m_history.set(size_t(m_historyIndex), m_page.url());
     } else {
         pushHistory(m_page.url());
     }

@@ -2,6 +2,7 @@
 
 #include "Browser.h"
 #include "BrowserTimings.h"
+#include "CompactUrls.h"
 #include "HintAddresses.h"
 #include "HttpBrowserSettings.h"
 #include "LoadedPage.h"
@@ -107,7 +108,7 @@ private:
     bool m_loadedAny = false;  // a load has ended, with or without a document
     LoadedPage m_page;
     bool m_pageReadable = false;
-    std::vector<WebUrl> m_history;
+    CompactUrls m_history;
     int m_historyIndex = -1;
 
     BrowserTimings m_timings;
