@@ -330,6 +330,11 @@ void HttpBrowser::hintUpcoming(const QStringList &urls)
     // another fragment of it is a jump within the page, which loads nothing.
     const WebUrl &base = m_load ? m_load->request().url : m_page.url();
     const std::string baseDocument = m_load || m_loadedAny ? base.href(true) : std::string();
+    // A walk hints again once the page's links are known, mostly the same pages from the same one.
+    if (urls == m_lastHints && baseDocument == m_lastHintBase)
+        return;
+    m_lastHints = urls;
+    m_lastHintBase = baseDocument;
     std::vector<const HintAddresses::Document *> chosen;
     for (const QString &text : urls) {
         const HintAddresses::Document *target = m_hintAddresses.documentOf(text);

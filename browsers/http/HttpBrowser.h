@@ -97,6 +97,8 @@ private:
     Politeness m_politeness;  // before everything that holds a slot of it
     Lookahead m_lookahead;
     HintAddresses m_hintAddresses{&HttpBrowser::addressOf};
+    QStringList m_lastHints;  // as last hinted, from the document last hinted from
+    std::string m_lastHintBase;
 
     std::unique_ptr<PageFetch> m_load;  // the load under way
     quint64 m_loadSerial = 0;           // tells a queued delivery whether its load is still the one
