@@ -161,8 +161,8 @@ bool millionRun(const QString &program, const QString &dir)
         std::printf("  not run: %s\n", qPrintable(base.ok() ? million.error() : base.error()));
         return false;
     }
-    // The visited and history boxes get every address twice (its load and its visit): 74 million
-    // characters, past a box's usual limit of 64 Mi.
+    // The history box gets every address twice (its load and its visit): 74 million characters,
+    // past a box's usual limit of 64 Mi.
     std::printf("  (GLEANOR_BOX_CAPACITY=0: no limit to a box's size)\n");
     qputenv("GLEANOR_BOX_CAPACITY", "0");
     const QStringList p16 = {"--parallel", "16"};

@@ -62,15 +62,16 @@ NavigationKind HttpBrowser::navigationKind(const WebUrl &target) const
     return kind;
 }
 
-void HttpBrowser::pushHistory(const WebUrl &url)
+void HttpBrowser::pushHistory(const WebUrl &url, const QString &href)
 {
     m_history.resize(size_t(m_historyIndex + 1));
-    m_history.push_back(url);
+    m_history.push_back(url, href);
     m_historyIndex = int(m_history.size()) - 1;
 }
 
 void HttpBrowser::Navigate(const QString &url)
 {
+    m_navigated = url;
     const std::optional<WebUrl> target = addressOf(url);
     if (!target)
         return;
@@ -156,7 +157,11 @@ void HttpBrowser::deliver(quint64 serial)
     ++m_timings.loads;
     m_timings.loadNs += ns;
 
-    const QString url = fetched.url.toString();
+    // The address as the engine asked for it, where it is the same: the boxes then hold one text
+    // of it, not one more for each time it is recorded.
+    QString url = fetched.url.toString();
+    if (url == m_navigated)
+        url = m_navigated;
     QString reason = fetched.reason;
     m_loadedAny = true;
     if (fetched.kind == FetchedPage::Kind::Download) {
@@ -180,9 +185,9 @@ void HttpBrowser::deliver(quint64 serial)
     }
     if (m_loadStep == HistoryStep::Move && m_loadHistoryIndex >= 0 && m_loadHistoryIndex < int(m_history.size())) {
         m_historyIndex = m_loadHistoryIndex;
-        m_history.set(size_t(m_historyIndex), m_page.url());
+        m_history.set(size_t(m_historyIndex), m_page.url(), url);
     } else {
-        pushHistory(m_page.url());
+        pushHistory(m_page.url(), url);
     }
     emit DocumentComplete(url);
     if (!m_pageReadable)

@@ -85,7 +85,7 @@ private:
     void startPacedLoad();
     std::unique_ptr<PageFetch> makeFetch(const PageRequest &request);
     NavigationKind navigationKind(const WebUrl &target) const;
-    void pushHistory(const WebUrl &url);
+    void pushHistory(const WebUrl &url, const QString &href = QString());
     // The page shown, for a document call; nullptr when it has no document (nothing to do).
     // Throws when the browser has loaded nothing yet.
     LoadedPage *documentPage();
@@ -97,6 +97,7 @@ private:
     Politeness m_politeness;  // before everything that holds a slot of it
     Lookahead m_lookahead;
     HintAddresses m_hintAddresses{&HttpBrowser::addressOf};
+    QString m_navigated;  // the text of the last Navigate
     QStringList m_lastHints;  // as last hinted, from the document last hinted from
     std::string m_lastHintBase;
 
