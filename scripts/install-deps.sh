@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, but only those missing.
 # --tests adds what only the tests and benchmarks use: real documentation sites to crawl.
-# --bench adds what only the benchmarks use: Scrapy, the crawler the lookahead benchmark runs beside.
+# --bench adds what only the benchmarks use: Scrapy, the crawler the lookahead benchmark runs beside,
+# and nginx, the server the HTTP engine's benchmark crawls.
 # --fuzz adds clang and its libFuzzer runtime, for `make fuzz`.
 set -euo pipefail
 
@@ -25,7 +26,7 @@ TEST_PACKAGES=(sphinx-doc postgresql-doc-15 python3.11-doc libjsoncpp-doc libjs-
 for arg in "$@"; do
   case "$arg" in
     --tests) PACKAGES+=("${TEST_PACKAGES[@]}") ;;
-    --bench) PACKAGES+=(python3-scrapy) ;;
+    --bench) PACKAGES+=(python3-scrapy nginx-light) ;;
     --fuzz) PACKAGES+=(clang libclang-rt-14-dev) ;;
     *) echo "install-deps.sh: unknown option $arg (known: --tests, --bench, --fuzz)" >&2; exit 2 ;;
   esac

@@ -34,6 +34,7 @@ public:
 
     std::vector<WebUrl> hinted() const;
     int running() const;  // hinted requests in flight
+    int started() const { return m_started; }  // requests made ahead so far
     // Starts the hints that may start now (again when politeness lets a host take more).
     void pump();
 
@@ -48,5 +49,6 @@ private:
     int m_limit;
     Politeness &m_politeness;
     bool m_foreground = false;
+    int m_started = 0;
     std::vector<Hint> m_hints;
 };

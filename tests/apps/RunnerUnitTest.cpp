@@ -8,6 +8,8 @@
 #include "TextFile.h"
 #include "WebEngineStartup.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -171,6 +173,23 @@ TEST(RunBoxesTest, BoxFilesAreUtf8WithLfAndScriptsUtf8WithBomAndCrLf)
     EXPECT_EQ(TextFile::splitLines(TextFile::decode(boxFileBytes(box))), box.lines());
     EXPECT_EQ(TextFile::splitLines(TextFile::decode(scriptFileBytes(box))), box.lines());
     EXPECT_EQ(boxFileBytes(MemoryBox()), QByteArray());
+}
+
+TEST(RunBoxesTest, TheOutFolderHoldsEachBoxAsItsFileBytesWhateverItsSize)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    RunBoxes boxes(0);
+    for (int i = 0; i < 20000; ++i)  // some hundred kilobytes: written a piece at a time
+        boxes.visited.append(QStringLiteral("http://h\u00e9.test/p/%1.html").arg(i));
+    boxes.result.append(QStringLiteral("only line"));
+    boxes.writeFolder(dir.path());
+    for (const auto &[name, box] : {std::pair<const char *, const Box *>{"visited.txt", &boxes.visited},
+                                    {"result.txt", &boxes.result}, {"follow.txt", &boxes.follow}}) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(file.readAll(), boxFileBytes(*box)) << name;
+    }
 }
 
 TEST(SandboxTest, TurnedOffOnlyForRootAndOnlyWhenAsked)
