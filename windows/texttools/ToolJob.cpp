@@ -133,6 +133,8 @@ void ToolJob::showProgress()
     m_progress->setAutoReset(false);
     m_progress->setValue(m_control->permille());
     connect(m_progress, &QProgressDialog::canceled, this, &ToolJob::abandon);
+    // Escape rejects the box without a close event, so canceled is not sent for it.
+    connect(m_progress, &QDialog::rejected, this, &ToolJob::abandon);
     m_progress->show();
     m_progressTick->start();
 }
