@@ -173,8 +173,12 @@ TEST_F(RunControl, ExitDuringARunEndsTheProgramAndKeepsTheRunForTheNextStart)
         }
     });
     exitOnceWaiting.start(10);
-    // A program that does not end is ended here, and the test fails.
-    QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(7); });
+    // A program that does not end is ended here, and the test fails. The timer goes with the
+    // test: left pending, it would end a later test's event loop.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
+    giveUp.start(30000);
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_TRUE(exited);
     EXPECT_TRUE(QFile::exists(path("run/job")));
