@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "WindowFixture.h"
 
 #include "ElidedLabel.h"
@@ -126,7 +127,7 @@ TEST_F(RunControl, ABoxFilledByTheBrowsersReportEndsTheRunWithItsMessage)
 
     window->historyBox().setLines({earlier});
     browser.Navigate(QStringLiteral("http://s/a-long-address-for-the-history-box"));  // as a click in the page would
-    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.errors.size() == 2; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return messages.errors.size() == 2; }, 10000));
     EXPECT_EQ(messages.errors.last(), boxFullMessage());
 }
 
