@@ -12,16 +12,16 @@
 
 namespace {
 
-const WebUrl kUrl = *WebUrl::parse(QStringLiteral("http://site.test/dir/page.html"));
+const WebUrl kScannedPage = *WebUrl::parse(QStringLiteral("http://site.test/dir/page.html"));
 
 std::optional<QStringList> scan(const QString &html)
 {
-    return HtmlDocument::scanLinks(html.toUtf8(), kUrl, "UTF-8");
+    return HtmlDocument::scanLinks(html.toUtf8(), kScannedPage, "UTF-8");
 }
 
 QStringList parsed(const QString &html)
 {
-    return HtmlDocument::parse(html, kUrl, "UTF-8").links;
+    return HtmlDocument::parse(html, kScannedPage, "UTF-8").links;
 }
 
 TEST(HtmlLinkScanTest, ReadsThePagesACrawlMostlyMeetsAsTheParseDoes)
@@ -68,7 +68,7 @@ TEST(HtmlLinkScanTest, LeavesToTheParseWhatOnlyTheTreeTells)
     for (const char *html : cases)
         EXPECT_FALSE(scan(QString::fromUtf8(html)).has_value()) << html;
     // A NUL is read differently by each state of the tokenizer.
-    EXPECT_FALSE(HtmlDocument::scanLinks(QByteArray("<a href=\"x\0y\">", 14), kUrl, "UTF-8").has_value());
+    EXPECT_FALSE(HtmlDocument::scanLinks(QByteArray("<a href=\"x\0y\">", 14), kScannedPage, "UTF-8").has_value());
 }
 
 TEST(HtmlLinkScanTest, ReferencesInAnAttributeAsTheTokenizerReadsThem)

@@ -3,6 +3,7 @@
 // finish, within a bound; against the pages of tests/support/SettlePages.h.
 
 #include "EngineUnderTest.h"
+#include "EventWait.h"
 #include "SettlePages.h"
 
 #include <QSignalSpy>
@@ -14,11 +15,12 @@ namespace {
 
 class SettleTest : public BrowserFixture<WebEngine> {
 protected:
-    WebEngineBrowser &settling(int settleMs, int parallel = 1)
+    WebEngineBrowser &settling(int settleMs, int parallel = 1, int pageTimeoutMs = WebBrowserSettings().pageTimeoutMs)
     {
         WebBrowserSettings settings;
         settings.settleMs = settleMs;
         settings.parallel = parallel;
+        settings.pageTimeoutMs = pageTimeoutMs;
         return makeBrowser(settings);
     }
     static QString race(const QString &kind, int run)
@@ -38,7 +40,7 @@ protected:
     {
         auto value = std::make_shared<std::optional<QVariant>>();
         page->runJavaScript(script, QWebEngineScript::MainWorld, [value](const QVariant &v) { *value = v; });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return value->has_value(); }, kWaitMs));
+        EXPECT_TRUE(waitUntil([&] { return value->has_value(); }, kWaitMs));
         return value->value_or(QVariant());
     }
     static std::string why(const QSignalSpy &unreadable)
@@ -182,6 +184,7 @@ TEST_F(SettleTest, AHostilePageNeitherEndsTheWaitNorEscapesTheBound)
     visit(url("/settle/hostile.html?run=3"));
     EXPECT_TRUE(readsAdditions("hostile", 3));
 
+    settling(1000, 1, 4000);  // a read gives up within the page timeout: a short one
     QSignalSpy unreadable(&browser(), &Browser::pageUnreadable);
     visit(url("/hostile/busy-later.html"));
     EXPECT_EQ(browser().links(), QStringList());

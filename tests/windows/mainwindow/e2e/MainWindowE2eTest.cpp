@@ -1,4 +1,5 @@
 #include "DemoSite.h"
+#include "EventWait.h"
 
 #include "ComboAddressBox.h"
 #include "CrawlSettingsDialog.h"
@@ -50,7 +51,7 @@ protected:
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         // The home page (about:blank) has loaded when the browser says so.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return browser->ReadyState() == Browser::kReadyStateComplete; }, 60000));
+        ASSERT_TRUE(waitUntil([&] { return browser->ReadyState() == Browser::kReadyStateComplete; }, 60000));
     }
     // Runs the event loop until the condition holds, looking at each of the browser's events and
     // every 50 ms (QTest::qWaitFor's pauses between its turns stretched each of Chromium's loads
@@ -229,7 +230,7 @@ protected:
     // the home page, and greys out there; Forward is greyed at the newest page.
     void expectBackWalksTheRun()
     {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return view->page() == browser->page(); }, 10000));
+        ASSERT_TRUE(waitUntil([this] { return view->page() == browser->page(); }, 10000));
         auto *back = window->findChild<QAbstractButton *>(QStringLiteral("BitBtn3"));
         auto *forward = window->findChild<QAbstractButton *>(QStringLiteral("BitBtn4"));
         EXPECT_FALSE(forward->isEnabled());
