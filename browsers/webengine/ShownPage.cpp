@@ -76,6 +76,10 @@ ShownPage::End ShownPage::loadEnded(const QUrl &url, bool stopped)
         m_load.superseded.clear();
         return End::Ignored;
     }
+    if (stopped && m_state == State::Asked && !m_load.started && !m_load.retried && url == m_load.url) {
+        m_load.retried = true;
+        return End::Retry;
+    }
     if (stopped)
         return loading() ? End::Stopped : End::Ignored;
     m_rendererGone = false;  // a document was loaded, so a renderer holds it

@@ -49,6 +49,7 @@ public:
         QUrl jumpTarget = {};    // Jump: the address that ends it
         QUrl superseded = {};    // a load of the page's own under way when Navigate asked for this
                                  // one: its start and end are not this load's
+        bool retried = false;    // asked for again once, after Chromium dropped it (End::Retry)
     };
 
     // How a load ended, for DocumentComplete and pageUnreadable.
@@ -102,6 +103,8 @@ public:
         Ignored,   // the end of a load that is over already, or that the one under way superseded
         Stopped,   // aborted (a download, the page itself): over without a document, the page unchanged
         Finished,  // finished or failed: over, with a document to report
+        Retry,     // Chromium dropped the load asked for before reporting its start (it had folded it
+                   // into a load of the page's own, and stopped both): it is asked for again, once
     };
     End loadEnded(const QUrl &url, bool stopped);
 

@@ -230,6 +230,14 @@ void WebEngineBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
         case ShownPage::End::Stopped:
             endLoad(std::nullopt);
             return;
+        case ShownPage::End::Retry:
+            // Not from inside Chromium's report of the navigation it dropped: a load asked for
+            // there can tear its state.
+            QTimer::singleShot(0, this, [this, delivery = m_delivery] {
+                if (delivery == m_delivery && m_shown.state() == ShownPage::State::Asked)
+                    loadPaced(m_shown.load().url);
+            });
+            return;
         case ShownPage::End::Finished:
             endLoad(ShownPage::Report{addressText(info.url()), LoadOutcome::unreadableReason(info),
                                       LoadOutcome::errorStatus(info)});

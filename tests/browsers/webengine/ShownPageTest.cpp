@@ -180,6 +180,12 @@ TEST_F(ShownPageTest, ReportsOfALoadOfThePagesOwnThatNavigateSupersededAreNotThe
          {"ignored", "continued", "finished"}},
         {"the very address the page was loading", true, "/own", {"stop /own", "start /own", "end /own"},
          {"ignored", "continued", "finished"}},
+        // Chromium folds the load asked for into the page's own (no start of its own) and may drop
+        // both: the load asked for is asked for again, once.
+        {"the load asked for dropped with the page's own", true, "/b", {"stop /b", "end /b"},
+         {"retry", "finished"}},
+        {"dropped again", true, "/b", {"stop /b", "stop /b"}, {"retry", "stopped"}},
+        {"dropped once started", true, "/b", {"start /b", "stop /b"}, {"continued", "stopped"}},
     };
     for (const auto &c : cases) {
         ShownPage page;
@@ -198,7 +204,10 @@ TEST_F(ShownPageTest, ReportsOfALoadOfThePagesOwnThatNavigateSupersededAreNotThe
                 verdicts << (start == Start::Ignored ? "ignored" : start == Start::Began ? "began" : "continued");
             } else {
                 const End end = page.loadEnded(url, parts[0] == u"stop");
-                verdicts << (end == End::Ignored ? "ignored" : end == End::Stopped ? "stopped" : "finished");
+                verdicts << (end == End::Ignored   ? "ignored"
+                             : end == End::Stopped ? "stopped"
+                             : end == End::Retry   ? "retry"
+                                                   : "finished");
             }
         }
         EXPECT_EQ(verdicts, c.verdicts) << c.name;
