@@ -11,19 +11,22 @@
 class LoadedPage {
 public:
     LoadedPage() = default;
-    explicit LoadedPage(FetchedPage fetched);
+    // keepAnswer: the answer's bytes stay after the text is decoded (someone shows them later).
+    explicit LoadedPage(FetchedPage fetched, bool keepAnswer = false);
 
     bool hasDocument() const { return m_fetched.kind == FetchedPage::Kind::Document; }
     const WebUrl &url() const { return m_fetched.url; }
     int status() const { return m_fetched.status; }
     void moveTo(const WebUrl &url) { m_fetched.url = url; }  // a jump to another fragment
 
+    const FetchedPage &answer() const { return m_fetched; }  // as it came
     const QString &text();        // the decoded answer; empty without a document
     HtmlDocument &document();     // parsed on first use
     const QString &visibleText(); // what a reader sees; read with the parse when that is still to come
 
 private:
     FetchedPage m_fetched;
+    bool m_keepAnswer = false;
     std::optional<DocumentCharset::Decoded> m_decoded;
     std::optional<HtmlDocument> m_document;
 };

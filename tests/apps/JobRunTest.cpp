@@ -1,5 +1,5 @@
 // gleanor-run --job: a run killed with SIGKILL at random moments and started again each time ends
-// with the boxes of a run never interrupted, with either engine, one page at a time or ahead.
+// with the boxes of a run never interrupted, with each engine, one page at a time or ahead.
 
 #include "RunnerProcess.h"
 #include "TestSite.h"
@@ -141,7 +141,7 @@ TEST_P(JobRun, KilledAtRandomMomentsAndStartedAgainItEndsWithTheBoxesOfARunNever
 }
 
 INSTANTIATE_TEST_SUITE_P(EnginesAndLookahead, JobRun,
-                         testing::Combine(testing::Values("chromium", "http"), testing::Values(1, 4)),
+                         testing::Combine(testing::Values("chromium", "http", "auto"), testing::Values(1, 4)),
                          [](const auto &info) {
                              return std::string(std::get<0>(info.param)) + "_parallel"
                                     + std::to_string(std::get<1>(info.param));

@@ -1,0 +1,198 @@
+// gleanor-run --engine auto: the boxes of the Chromium engine on a site of several page templates
+// (scripts that make links and mail links while the page is parsed, on DOMContentLoaded, after a
+// timer, from a fetch; scripts that change nothing read; pages without scripts), each page
+// requested once, what was learned reported at the end, and a run killed while it learns resumed
+// with the same boxes.
+
+#include "AutoPages.h"
+#include "DifferentialRun.h"
+#include "QtPrinters.h"
+#include "RunnerProcess.h"
+#include "TestServer.h"
+#include "TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <mutex>
+#include <signal.h>
+
+namespace {
+
+constexpr int kRunTimeoutMs = 180000;
+
+// The site, and how often each path was asked for.
+class AutoSite {
+public:
+    explicit AutoSite(int rarePages = 30)
+    {
+        AutoPages::add(m_server, rarePages);
+        m_server.http().set_logger([this](const httplib::Request &request, const httplib::Response &) {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_requests[QString::fromStdString(request.path)];
+        });
+        m_server.start();
+    }
+    QString url(const QString &path) const { return m_server.url(path); }
+    QString base() const { return m_server.url(QString()).chopped(1); }
+    QMap<QString, int> requests() const
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_requests;
+    }
+    int pageRequests() const
+    {
+        const QMap<QString, int> all = requests();
+        int n = 0;
+        for (auto it = all.cbegin(); it != all.cend(); ++it) {
+            if (it.key().endsWith(QLatin1String(".html")))
+                n += it.value();
+        }
+        return n;
+    }
+
+private:
+    TestServer m_server;
+    mutable std::mutex m_mutex;
+    QMap<QString, int> m_requests;
+};
+
+// The e-mail wizard's job from the index.
+QStringList harvest(const AutoSite &site, int depth = 1)
+{
+    return {QStringLiteral("SurfToFollowUrlOnly \"%1\"").arg(site.url("/auto/index.html")), "ExtractLinksToFollow",
+            QStringLiteral("FollowAllLinksInFollow \"%1\"").arg(depth), "ExtractEMailsToResult",
+            "FollowAllLinksInFollowEnd"};
+}
+
+QString writeScript(const QTemporaryDir &work, const QStringList &lines)
+{
+    const QString path = work.filePath("auto.scrx");
+    TextFile::writeAtomically(path, TextFile::encodeScript(lines));
+    return path;
+}
+
+QStringList linesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? TextFile::splitLines(QString::fromUtf8(file.readAll()))
+                                          : QStringList{QStringLiteral("<missing %1>").arg(path)};
+}
+
+TEST(AutoEngine, MixedTemplatesGiveTheBoxesOfTheChromiumEngine)
+{
+    AutoSite site;
+    expectSameBoxes(harvest(site), {"--engine", "chromium"}, {"--engine", "auto"});
+}
+
+TEST(AutoEngine, EachPageIsRequestedOnceAndTheRunSaysWhatItLearned)
+{
+    AutoSite site;
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const RunOutcome run = runGleanor({"--engine", "auto", "--parallel", "1", "--out", work.filePath("out"),
+                                       writeScript(work, harvest(site))});
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+    // The browser was handed the pages HTTP fetched: none was asked for twice.
+    const QMap<QString, int> requests = site.requests();
+    for (auto it = requests.cbegin(); it != requests.cend(); ++it) {
+        if (!it.key().endsWith(QLatin1String(".html")))
+            continue;
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+    }
+
+    // What every template's scripts make is read; the static pages' mail is in their markup.
+    const QStringList result = linesOf(QDir(work.filePath("out")).filePath("result.txt"));
+    for (const QString &templ : AutoPages::templates()) {
+        if (templ == u"quiet")
+            continue;
+        for (int n = 0; n < AutoPages::kPages; ++n)
+            EXPECT_TRUE(result.contains(AutoPages::madeMail(templ, n).mid(7))) << templ.toStdString() << " " << n;
+    }
+
+    // Four templates whose scripts make what the harvest reads went to the browser; the quiet one
+    // reads over HTTP after three pages that read alike.
+    const QStringList said = run.err.split(u'\n').filter(QStringLiteral("auto: "));
+    ASSERT_FALSE(said.isEmpty()) << run.err.toStdString();
+    EXPECT_TRUE(said.filter(QStringLiteral("4 of 5 templates with scripts sent to the browser")).size() == 1)
+        << run.err.toStdString();
+    for (const char *templ : {"parse", "ready", "timer", "fetch"})
+        EXPECT_EQ(said.filter(QStringLiteral("like %1 ").arg(site.url(QStringLiteral("/auto/%1/0.html").arg(QLatin1String(templ))))).size(), 1)
+            << templ << "\n" << run.err.toStdString();
+    EXPECT_TRUE(said.filter(QStringLiteral("/auto/quiet/")).isEmpty()) << run.err.toStdString();
+    EXPECT_TRUE(said.filter(QStringLiteral("only in the browser, as \"ready-0@auto.test\"")).size() == 1
+                || said.filter(QStringLiteral("only in the browser, as \"%1\"").arg(AutoPages::madeLink(site.base(), "ready", 0))).size() == 1)
+        << run.err.toStdString();
+}
+
+TEST(AutoEngine, QuietRunSaysWhatItLearnedOnOneLine)
+{
+    AutoSite site;
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const RunOutcome run = runGleanor({"--quiet", "--engine", "auto", "--out", work.filePath("out"),
+                                       writeScript(work, harvest(site, 0))});
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList said = run.err.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(said.size(), 1) << run.err.toStdString();
+    EXPECT_TRUE(said.first().startsWith(QLatin1String("auto: 37 pages: "))) << said.first().toStdString();
+    EXPECT_TRUE(said.first().contains(QLatin1String("4 of 5 templates with scripts sent to the browser: "))) << said.first().toStdString();
+}
+
+// A run killed at random moments while it learns, and started again each time, ends with the
+// boxes of a run never killed: what it had learned comes back with the job.
+TEST(AutoEngine, KilledWhileItLearnsAndStartedAgainItEndsWithTheSameBoxes)
+{
+    AutoSite site;
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    QStringList script = harvest(site);
+    // The rare template too: learned over HTTP, one page in ten of it checked.
+    for (int n = 0; n < 30; ++n)
+        script.insert(2, QStringLiteral("AddLinkToFollow \"%1\"").arg(site.url(QStringLiteral("/auto/rare/%1.html").arg(n))));
+    const QString path = writeScript(work, script);
+    const auto options = [&](const QString &out) {
+        return QStringList{"--quiet", "--engine", "auto", "--parallel", "2", "--delay", "25", "--out", out, path};
+    };
+    {
+        const RunOutcome whole = runGleanor(options(work.filePath("whole")));
+        ASSERT_TRUE(whole.finished);
+        ASSERT_EQ(whole.exitCode, 0) << whole.err.toStdString();
+    }
+    const int wholeRequests = site.pageRequests();
+    const quint32 seed = QRandomGenerator::global()->generate();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    QRandomGenerator random(seed);
+    const QStringList job = {"--job", work.filePath("job")};
+    const int start = site.pageRequests();
+    int kills = 0, killAt = 0;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        RunnerProcess run(job + options(work.filePath("killed")));
+        if (attempt < 3) {
+            killAt = std::min(wholeRequests - 2, killAt + 2 + int(random.bounded(wholeRequests / 3)));
+            if (QTest::qWaitFor([&] { return site.pageRequests() - start >= killAt + kills; }, kRunTimeoutMs)) {
+                run.sendSignal(SIGKILL);
+                ++kills;
+            }
+        }
+        ASSERT_TRUE(run.finish(kRunTimeoutMs));
+        if (!run.crashed()) {
+            ASSERT_EQ(run.exitCode(), 0) << run.standardError().toStdString();
+            break;
+        }
+    }
+    EXPECT_GT(kills, 0);
+    for (const char *box : {"follow.txt", "result.txt", "visited.txt", "history.txt"})
+        EXPECT_EQ(linesOf(QDir(work.filePath("killed")).filePath(box)), linesOf(QDir(work.filePath("whole")).filePath(box)))
+            << box;
+}
+
+} // namespace
