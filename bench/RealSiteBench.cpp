@@ -4,6 +4,10 @@
 // benchmark's process first moves into a network namespace of its own with loopback only: the
 // pages link to the internet. Each run is stopped after GLEANOR_BENCH_SECONDS (default 30)
 // seconds; its rate is its history lines over its time.
+//
+// realsite_bench auto [ROUNDS]: the adaptive engine against the HTTP and the Chromium engine
+// (--parallel 4; the e-mail wizard's job and the filtered crawl, served at once and 50 ms late),
+// alternated ROUNDS times (default 3), the medians and their ratios, and what auto said it learned.
 
 #include "CrawlRun.h"
 #include "DocSite.h"
@@ -13,7 +17,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -39,7 +46,7 @@ void writeLines(const QString &path, const QStringList &lines)
 
 // The e-mail wizard's job from the start page; filtered: kept on the site by the only-in box.
 Rate crawl(const DocSite &site, const Site &what, const QString &engine, int parallel, bool filtered,
-           double limitSeconds, const QString &dir)
+           double limitSeconds, const QString &dir, QString *said = nullptr)
 {
     const QString out = QDir(dir).filePath(QStringLiteral("%1-%2-%3-%4").arg(QLatin1String(what.package), engine)
                                                .arg(parallel).arg(filtered ? "filtered" : "wizard"));
@@ -59,7 +66,44 @@ Rate crawl(const DocSite &site, const Site &what, const QString &engine, int par
     rate.visits = int(fileLines(QDir(out).filePath("history.txt")).size());
     rate.visitsPerSecond = m.seconds > 0 ? rate.visits / m.seconds : 0;
     rate.timeouts = int(m.detail.count(QStringLiteral("did not load within")));
+    if (said)
+        *said = m.detail.trimmed();
     return rate;
+}
+
+// The adaptive engine's speed: each engine in turn, the first of each round moved on by one (the
+// machine is shared), medians of the rounds.
+void autoSpeed(const Site sites[], int count, int rounds, double limit, const QString &dir)
+{
+    const char *engines[] = {"http", "auto", "chromium"};
+    std::printf("%-18s %-9s %5s %10s %10s %10s %8s %10s\n", "site", "job", "delay", "http/s", "auto/s", "chromium/s",
+                "of http", "x chromium");
+    for (int i = 0; i < count; ++i) {
+        const Site &what = sites[i];
+        const QString root = DocSite::installed(QLatin1String(what.package));
+        if (root.isEmpty())
+            continue;
+        for (const int delay : {0, 50}) {
+            DocSite site(root, delay);
+            for (const bool filtered : {false, true}) {
+                QList<double> rates[3];
+                QString said;
+                for (int round = 0; round < rounds; ++round)
+                    for (int j = 0; j < 3; ++j) {
+                        const int e = (j + round) % 3;
+                        rates[e].append(crawl(site, what, QLatin1String(engines[e]), 4, filtered, limit, dir,
+                                              e == 1 ? &said : nullptr)
+                                            .visitsPerSecond);
+                    }
+                const double http = median(rates[0]), adaptive = median(rates[1]), chromium = median(rates[2]);
+                std::printf("%-18s %-9s %5d %10.1f %10.1f %10.1f %7.2fx %9.1fx\n", what.package,
+                            filtered ? "filtered" : "wizard", delay, http, adaptive, chromium,
+                            http > 0 ? adaptive / http : 0.0, chromium > 0 ? adaptive / chromium : 0.0);
+                std::printf("    %s\n", qPrintable(said.section(u'\n', -1)));
+                std::fflush(stdout);
+            }
+        }
+    }
 }
 
 } // namespace
@@ -78,6 +122,10 @@ int main(int argc, char **argv)
                              : 30.0;
     const Site sites[] = {{"sphinx-doc", "genindex.html", 1}, {"postgresql-doc-15", "index.html", 2}};
     QTemporaryDir dir;
+    if (argc > 1 && QByteArray(argv[1]) == "auto") {
+        autoSpeed(sites, int(std::size(sites)), argc > 2 ? std::max(1, std::atoi(argv[2])) : 3, limit, dir.path());
+        return 0;
+    }
     std::printf("%-18s %-9s %-9s %5s %8s %8s %9s %8s\n", "site", "job", "engine", "delay", "K", "visits", "visits/s",
                 "timeouts");
     for (const Site &what : sites) {

@@ -206,9 +206,44 @@ public:
     }
 
 private:
+    // Where the start tag whose name begins at `at` ends (just after its ">"), when it is of no
+    // interest: no script, meta, noscript or raw-text element, no attribute beginning with "on"
+    // after white space. -1: it must be read whole. One pass over the tag, quotes respected.
+    qsizetype plainTagEnd(qsizetype at) const
+    {
+        qsizetype i = at;
+        while (i < m_text.size() && m_text[i].isLetterOrNumber())
+            ++i;
+        static const char *const kRead[] = {"script", "meta", "noscript", "style", "textarea", "title", "xmp",
+                                            "iframe", "noembed", "noframes"};
+        const QStringView name = m_text.mid(at, i - at);
+        for (const char *read : kRead)
+            if (equalsFolded(name, QLatin1StringView(read)))
+                return -1;
+        QChar quote;
+        for (; i < m_text.size(); ++i) {
+            const QChar c = m_text[i];
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+            } else if (c == u'"' || c == u'\'') {
+                quote = c;
+            } else if (c == u'>') {
+                return i + 1;
+            } else if (isSpace(c) && i + 3 < m_text.size() && lower(m_text[i + 1]) == u'o' && lower(m_text[i + 2]) == u'n'
+                       && m_text[i + 3].isLetter()) {
+                return -1;
+            }
+        }
+        return m_text.size();
+    }
+
     // Reads the start tag whose name begins at `at`; returns where the scan goes on.
     qsizetype startTag(qsizetype at)
     {
+        const qsizetype plainEnd = plainTagEnd(at);
+        if (plainEnd >= 0)
+            return plainEnd;
         Tag tag(m_text, at);
         const QStringView name = tag.name();
         const bool script = equalsFolded(name, QLatin1StringView("script"));
