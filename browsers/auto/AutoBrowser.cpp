@@ -61,6 +61,14 @@ AutoBrowser::AutoBrowser(std::unique_ptr<HttpBrowser> http, std::unique_ptr<WebE
     });
 }
 
+namespace {
+// Whether the answer can be handed to the browser; a larger one it would request again.
+bool fits(const FetchedPage &answer)
+{
+    return FetchedAnswer{answer.body, answer.contentType}.fitsDataAddress();
+}
+} // namespace
+
 AutoBrowser::~AutoBrowser()
 {
     m_browser->setAnswerSource({});
@@ -191,7 +199,8 @@ void AutoBrowser::hintBrowser()
             continue;
         bool needed = false;
         for (int kind = 0; kind < int(m_reads.ways.size()) && !needed; ++kind)
-            needed = (m_lastKindsRead & (1u << kind)) && m_learning.wayFor(page, ReadKind(kind)) != ReadLearning::Way::Http;
+            needed = (m_lastKindsRead & (1u << kind))
+                     && m_learning.wayFor(page, ReadKind(kind), fits(*answer)) != ReadLearning::Way::Http;
         if (!needed)
             continue;
         wanted.append(url);
@@ -287,8 +296,10 @@ const ReadLearning::Page &AutoBrowser::page()
 ReadLearning::Way AutoBrowser::wayFor(ReadKind kind)
 {
     std::optional<ReadLearning::Way> &way = m_reads.ways[size_t(kind)];
-    if (!way)
-        way = m_http->shownAnswer() ? m_learning.wayFor(page(), kind) : ReadLearning::Way::Http;
+    if (!way) {
+        const FetchedPage *answer = m_http->shownAnswer();
+        way = answer ? m_learning.wayFor(page(), kind, fits(*answer)) : ReadLearning::Way::Http;
+    }
     return *way;
 }
 

@@ -68,28 +68,30 @@ ReadLearning::Template &ReadLearning::templateOf(const Page &page)
     return *it;
 }
 
-bool ReadLearning::checked(const QString &address) const
+bool ReadLearning::checked(const QString &address, qint32 agreedChecks) const
 {
     const QByteArray bytes = address.toUtf8();
     const quint32 crc = ~UpdateCrc32(0xFFFFFFFFu, bytes.constData(), bytes.size());
-    return crc % quint32(m_settings.checkOneIn) == 0;
+    const quint64 oneIn = quint64(m_settings.checkOneIn) << std::min(agreedChecks, kMostHalvings);
+    return crc % oneIn == 0;
 }
 
-ReadLearning::Way ReadLearning::wayFor(const Page &page, ReadKind kind)
+ReadLearning::Way ReadLearning::wayFor(const Page &page, ReadKind kind, bool checkable)
 {
     if (kind == ReadKind::Source)
         return Way::Browser;
     if (!page.fingerprint.scripted)
         return Way::Http;
-    switch (templateOf(page).kinds[size_t(kind)].state) {
+    const KindState &k = templateOf(page).kinds[size_t(kind)];
+    switch (k.state) {
     case State::Learning:
-        return Way::Both;
+        return k.compared.contains(page.address) ? Way::Http : Way::Both;
     case State::Browser:
         return Way::Browser;
     case State::Http:
         break;
     }
-    return checked(page.address) ? Way::Both : Way::Http;
+    return checkable && !k.compared.contains(page.address) && checked(page.address, k.agreeing) ? Way::Both : Way::Http;
 }
 
 void ReadLearning::compared(const Page &page, ReadKind kind, bool agreed, const QString &difference)
@@ -101,17 +103,22 @@ void ReadLearning::compared(const Page &page, ReadKind kind, bool agreed, const 
     if (!agreed) {
         k.state = State::Browser;
         k.agreeing = 0;
+        k.compared.clear();
         if (!t.firstDisagreement)
             t.firstDisagreement = Disagreement{page.address, kind, difference};
-        record(t, kind);
+        record(t, kind, page.address);
         return;
     }
-    if (k.state != State::Learning || k.lastPage == page.address)
+    if (k.compared.contains(page.address))
         return;
-    k.lastPage = page.address;
-    if (++k.agreeing >= m_settings.agreeing)
+    k.compared.insert(page.address);
+    if (k.state == State::Learning && ++k.agreeing >= m_settings.agreeing) {
         k.state = State::Http;
-    record(t, kind);
+        k.agreeing = 0;
+    } else if (k.state == State::Http) {
+        ++k.agreeing;  // a check that agreed: the next come half as often
+    }
+    record(t, kind, page.address);
 }
 
 void ReadLearning::pageDone(bool overHttp, bool inBrowser)
@@ -124,7 +131,7 @@ void ReadLearning::pageDone(bool overHttp, bool inBrowser)
         ++m_pagesHttpOnly;
 }
 
-void ReadLearning::record(const Template &t, ReadKind kind)
+void ReadLearning::record(const Template &t, ReadKind kind, const QString &page)
 {
     if (!m_sink)
         return;
@@ -133,7 +140,7 @@ void ReadLearning::record(const Template &t, ReadKind kind)
     out.setVersion(QDataStream::Qt_6_0);
     const KindState &k = t.kinds[size_t(kind)];
     out << kRecordFormat << t.host << t.fingerprint << t.firstPage << t.firstScript << quint8(kind) << quint8(k.state)
-        << k.agreeing << k.lastPage << bool(t.firstDisagreement);
+        << k.agreeing << page << bool(t.firstDisagreement);
     if (t.firstDisagreement)
         out << t.firstDisagreement->page << quint8(t.firstDisagreement->kind) << t.firstDisagreement->difference;
     m_sink(bytes);
@@ -145,10 +152,11 @@ void ReadLearning::apply(const QByteArray &bytes)
     in.setVersion(QDataStream::Qt_6_0);
     quint8 format = 0, kind = 0, state = 0;
     Page page;
-    KindState k;
+    qint32 agreeing = 0;
+    QString compared;
     bool disagreed = false;
     in >> format >> page.host >> page.fingerprint.hash >> page.address >> page.fingerprint.firstScript >> kind >> state
-        >> k.agreeing >> k.lastPage >> disagreed;
+        >> agreeing >> compared >> disagreed;
     Disagreement first;
     quint8 firstKind = 0;
     if (disagreed)
@@ -156,9 +164,14 @@ void ReadLearning::apply(const QByteArray &bytes)
     if (in.status() != QDataStream::Ok || !in.atEnd() || format != kRecordFormat || kind >= kKinds
         || state > quint8(State::Browser) || firstKind >= kKinds)
         throw EngineError(QStringLiteral("a record of what the adaptive engine learned is unreadable"));
-    k.state = State(state);
     Template &t = templateOf(page);
-    t.kinds[kind] = k;
+    KindState &k = t.kinds[kind];
+    k.state = State(state);
+    k.agreeing = agreeing;
+    if (k.state == State::Browser)
+        k.compared.clear();
+    else
+        k.compared.insert(compared);
     if (disagreed && !t.firstDisagreement) {
         first.kind = ReadKind(firstKind);
         t.firstDisagreement = first;

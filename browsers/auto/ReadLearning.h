@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -31,7 +32,9 @@ struct ReadLearningSettings {
 // - The first pages of a new template read both ways, and the browser's read is the one used.
 // - After `agreeing` pages in a row whose reads of a kind agreed, the template's reads of that
 //   kind come from HTTP; one page in `checkOneIn` (those whose address hashes so: the same pages
-//   on every run) still reads both ways.
+//   on every run) still reads both ways, and each check that agrees halves how often the next
+//   ones come (one in 2M, 4M, ... at most one in 1024 M): a template that read alike many times
+//   is checked less and less, and a long crawl of it costs the browser a few dozen pages.
 // - A disagreement sends that template's reads of that kind to the browser for the rest of the
 //   run; the first one is kept for the report.
 //
@@ -51,7 +54,9 @@ public:
 
     explicit ReadLearning(const Settings &settings = {});
 
-    Way wayFor(const Page &page, ReadKind kind);
+    // checkable: the page may be read both ways just to check a template learned over HTTP (a
+    // page too large to hand to the browser is not).
+    Way wayFor(const Page &page, ReadKind kind, bool checkable = true);
     // A read made both ways on page: whether what the command made of it agreed, and if not a
     // short account of how (the report's). Counted once per page and kind where they agreed.
     void compared(const Page &page, ReadKind kind, bool agreed, const QString &difference);
@@ -74,10 +79,11 @@ public:
 private:
     static constexpr int kKinds = int(ReadKind::Text) + 1;
     enum class State : quint8 { Learning, Http, Browser };
+    static constexpr qint32 kMostHalvings = 10;
     struct KindState {
         State state = State::Learning;
-        qint32 agreeing = 0;
-        QString lastPage;  // the page last counted, so a page counts once
+        qint32 agreeing = 0;  // learning: pages in a row that agreed; over HTTP: checks that agreed
+        QSet<QString> compared;  // pages read both ways: each counts once, and is not read both ways again
     };
     struct Disagreement {
         QString page;
@@ -95,8 +101,8 @@ private:
 
     static QString keyOf(const QString &host, quint64 fingerprint);
     Template &templateOf(const Page &page);
-    bool checked(const QString &address) const;
-    void record(const Template &t, ReadKind kind);
+    bool checked(const QString &address, qint32 agreedChecks) const;
+    void record(const Template &t, ReadKind kind, const QString &page);
     void apply(const QByteArray &record);
 
     Settings m_settings;

@@ -64,6 +64,17 @@ TEST(ReadLearning, ATemplateReadsBothWaysUntilItsPagesAgreedThenOverHttpChecking
     for (int n = 0; n < 3; ++n)
         again.compared(pageOf("a.test", n), ReadKind::Links, true, QString());
     EXPECT_EQ(pagesGoing(again, Way::Both, ReadKind::Links, 3, 2000), checked);
+
+    // Each check that agrees halves how often the next come, among the same pages.
+    learning.compared(pageOf("a.test", checked.first()), ReadKind::Links, true, QString());
+    const QList<int> fewer = pagesGoing(learning, Way::Both, ReadKind::Links, 3, 2000);
+    EXPECT_GT(fewer.size(), 60);
+    EXPECT_LT(fewer.size(), 140);
+    for (int n : fewer)
+        EXPECT_TRUE(checked.contains(n)) << n;
+    for (int i = 0; i < 20; ++i)
+        learning.compared(pageOf("a.test", 10000 + i), ReadKind::Links, true, QString());
+    EXPECT_LT(pagesGoing(learning, Way::Both, ReadKind::Links, 3, 2000).size(), 5);
 }
 
 TEST(ReadLearning, ADisagreementSendsTheTemplatesKindToTheBrowserAndIsReported)
