@@ -97,6 +97,10 @@ int main(int argc, char **argv)
     installQuietMessages();
     if (options.engine == BrowserEngine::Http) {
         // No renderer: Chromium is never started, and a core application is all the run needs.
+        // Qt's own event loop rather than GLib's: GLib's writes to its wake-up descriptor at every
+        // event posted, Qt's once until the loop wakes, which saved four system calls a page.
+        if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+            qputenv("QT_NO_GLIB", "1");
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("gleanor-run"));
         return runHeadless(options, boxes);

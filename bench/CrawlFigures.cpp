@@ -3,6 +3,7 @@
 #include "CrawlRun.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <cmath>
 #include <cstdio>
@@ -43,11 +44,18 @@ CrawlFigures runGleanor(const QString &program, const CrawlSite &site, const QSt
                         const QStringList &options, const QString &name)
 {
     const QString out = QDir(dir).filePath(QStringLiteral("out-%1%2").arg(site.pages()).arg(name));
+    return runGleanorScript(program, writeHarvestScript(dir, site), out, options);
+}
+
+CrawlFigures runGleanorScript(const QString &program, const QString &script, const QString &out,
+                              const QStringList &options)
+{
     QDir(out).removeRecursively();
     QProcessEnvironment env = runnerEnvironment();
     env.insert("GLEANOR_TIMING", "1");
-    const Measured m =
-        timeProcess(program, options + QStringList{"--quiet", "--out", out, writeHarvestScript(dir, site)}, env, true);
+    QStringList command = qEnvironmentVariable("GLEANOR_BENCH_WRAP").split(u' ', Qt::SkipEmptyParts);
+    command << program << options << QStringList{"--quiet", "--out", out, script};
+    const Measured m = timeProcess(command.takeFirst(), command, env, true);
     CrawlFigures f = figuresOf(m);
     f.out = out;
     f.pages = int(fileLines(QDir(out).filePath("visited.txt")).filter("127.0.0.1").size());
@@ -61,15 +69,38 @@ CrawlFigures runGleanor(const QString &program, const CrawlSite &site, const QSt
 
 CrawlFigures runMirror(const QString &program, const QStringList &options, const CrawlSite &site, const QString &dir)
 {
-    const QString mirror = QDir(dir).filePath(program + QString::number(site.pages()));
-    QDir(mirror).removeRecursively();
-    const Measured m = timeProcess(program, options + QStringList{"--directory-prefix", mirror, site.indexUrl()},
+    return runMirrorFrom(program, options, site.indexUrl(), QDir(dir).filePath(program + QString::number(site.pages())));
+}
+
+CrawlFigures runMirrorFrom(const QString &program, const QStringList &options, const QString &start, const QString &dir)
+{
+    QDir(dir).removeRecursively();
+    const Measured m = timeProcess(program, options + QStringList{"--directory-prefix", dir, start},
                                    QProcessEnvironment::systemEnvironment(), true);
     CrawlFigures f = figuresOf(m);
-    f.pages = savedPages(mirror);
+    f.pages = savedPages(dir);
+    QDir(dir).removeRecursively();
     if (!m.ok && f.pages == 0)
         std::printf("  %s FAILED: %s\n", program.toLocal8Bit().constData(), m.detail.toLocal8Bit().constData());
     return f;
+}
+
+CrawlFigures medianRun(const QList<CrawlFigures> &runs)
+{
+    if (runs.isEmpty())
+        return {};
+    QList<CrawlFigures> sorted = runs;
+    std::sort(sorted.begin(), sorted.end(), [](const CrawlFigures &a, const CrawlFigures &b) { return a.seconds < b.seconds; });
+    CrawlFigures m = sorted[sorted.size() / 2];
+    QList<double> cpu, server;
+    for (const CrawlFigures &r : runs) {
+        cpu.append(r.cpuSeconds);
+        server.append(r.serverCpuSeconds);
+        m.ok = m.ok && r.ok;
+    }
+    m.cpuSeconds = median(cpu);
+    m.serverCpuSeconds = median(server);
+    return m;
 }
 
 CrawlFigures runScrapy(const QString &spider, const CrawlSite &site)
@@ -110,9 +141,12 @@ void printRow(const char *what, const CrawlFigures &f)
                                          : QStringLiteral("    -        ");
     const QString peak = f.peakMb > 0 ? QString::asprintf("RSS %5.1f MB, PSS %5.1f MB", f.peakRssMb, f.peakPssMb)
                                       : QStringLiteral("   -    ");
-    std::printf("  %-56s %6d pages %6.2f s %7.1f pages/s %5.2f ms/page, CPU %s, peak %s%s\n", what, f.pages,
+    const QString server = f.serverCpuSeconds > 0
+                               ? QString::asprintf(", server CPU %.3f ms/page", f.serverCpuSeconds * 1000 / f.pages)
+                               : QString();
+    std::printf("  %-56s %6d pages %6.2f s %7.1f pages/s %5.2f ms/page, CPU %s, peak %s%s%s\n", what, f.pages,
                 f.seconds, f.rate(), f.msPerPage(), cpu.toLatin1().constData(), peak.toLatin1().constData(),
-                f.ok ? "" : "  (FAILED)");
+                server.toLatin1().constData(), f.ok ? "" : "  (FAILED)");
     std::fflush(stdout);
 }
 

@@ -14,6 +14,7 @@ struct CrawlFigures {
     double peakRssMb = 0;   // the largest resident total of the tree at one moment
     double peakPssMb = 0;   // the process tree's proportional peak: shared pages counted once
     double cpuSeconds = 0;
+    double serverCpuSeconds = 0;  // of the server meanwhile, where it is measured
     QString out;            // gleanor-run's --out folder
     double rate() const { return seconds > 0 ? pages / seconds : 0; }
     double msPerPage() const { return pages > 0 ? seconds * 1000.0 / pages : 0; }
@@ -26,9 +27,19 @@ QString writeHarvestScript(const QString &dir, const CrawlSite &site);
 // gleanor-run with options on that job; name tells its --out folder (in dir) from other runs'.
 CrawlFigures runGleanor(const QString &program, const CrawlSite &site, const QString &dir,
                         const QStringList &options, const QString &name = QString());
+// gleanor-run with options on a script, its boxes written into out; pages: the addresses on
+// 127.0.0.1 it visited. GLEANOR_BENCH_WRAP, when set, is a command the run is started under
+// (a profiler: "perf record --call-graph dwarf -o gleanor.perf").
+CrawlFigures runGleanorScript(const QString &program, const QString &script, const QString &out,
+                              const QStringList &options);
 
 // A mirroring crawler (wget, wget2) over the same site.
 CrawlFigures runMirror(const QString &program, const QStringList &options, const CrawlSite &site, const QString &dir);
+// The same from the address start, its copy written under dir.
+CrawlFigures runMirrorFrom(const QString &program, const QStringList &options, const QString &start, const QString &dir);
+
+// The median run of some (by time; its CPU time the median of theirs too), ok when all were.
+CrawlFigures medianRun(const QList<CrawlFigures> &runs);
 
 // A 16-connection Scrapy crawler doing the same job (ScrapyHarvest.py); not ok, with a word
 // why, when Scrapy is not installed.

@@ -2,10 +2,15 @@
 //  1. locally, the 1,000-page e-mail harvest: gleanor-run --engine http against wget -r;
 //  2. each answer 50 ms late: gleanor-run --engine http --parallel 16 against wget2 with 16
 //     connections, and the HTTP browser alone, hinted the way a follow-all block hints it;
-//  3. 1,000 against 10,000 pages: peak memory and cost per page of gleanor-run --engine http.
-// Usage: http_engine_bench [local] [distant] [large]   (default: all three, and the goals)
+//  3. 1,000 against 10,000 pages: peak memory and cost per page of gleanor-run --engine http;
+//  4. served by nginx: the goals against wget -r and wget2 (HttpEngineServed.h);
+//  5. a million pages served by nginx: time and memory per page (only when asked for: the site
+//     takes a gigabyte of the cache folder, see StaticSite.h).
+// Usage: http_engine_bench [local] [distant] [large] [served] [million]
+//        (default: the first four, and their goals)
 
 #include "HttpBrowser.h"
+#include "HttpEngineServed.h"
 #include "CrawlFigures.h"
 #include "CrawlRun.h"
 #include "CrawlSite.h"
@@ -75,7 +80,7 @@ int main(int argc, char **argv)
     QStringList parts = app.arguments().mid(1);
     const bool all = parts.isEmpty();
     if (all)
-        parts = {"local", "distant", "large"};
+        parts = {"local", "distant", "large", "served"};
     CrawlFigures localGleanor, localWget, distantGleanor, distantWget2, hinted, largeGleanor;
 
     if (parts.contains("local")) {
@@ -113,8 +118,9 @@ int main(int argc, char **argv)
         printRow("gleanor-run --engine http, 10,000 pages", largeGleanor);
     }
     std::fflush(stdout);
+    const bool served = runServedParts(QStringLiteral(GLEANOR_RUN), dir, parts);
     if (!all)
-        return 0;
+        return served ? 0 : 1;
 
     const double costGrowth = localGleanor.msPerPage() > 0 ? largeGleanor.msPerPage() / localGleanor.msPerPage() : 0;
     std::printf("\ngoals:\n");
@@ -128,5 +134,5 @@ int main(int argc, char **argv)
                 verdict(largeGleanor.peakMb < 150));
     std::printf("  cost per page flat from 1,000 to 10,000 pages: %.2f -> %.2f ms (x%.2f), %s\n",
                 localGleanor.msPerPage(), largeGleanor.msPerPage(), costGrowth, verdict(costGrowth < 1.25));
-    return localGleanor.ok && distantGleanor.ok && largeGleanor.ok ? 0 : 1;
+    return localGleanor.ok && distantGleanor.ok && largeGleanor.ok && served ? 0 : 1;
 }

@@ -5,6 +5,11 @@
 // pages link to the internet. Each run is stopped after GLEANOR_BENCH_SECONDS (default 30)
 // seconds; its rate is its history lines over its time.
 //
+// realsite_bench settle [ROUNDS]: what the settle step costs the Chromium engine (the e-mail
+// wizard's job, answers 50 ms late): --settle at its default against --settle 0 with --parallel 4
+// and 1, alternated ROUNDS times (default 3), the medians, and the share of the run's time its
+// first reads spent settling (from the run's timing lines).
+//
 // realsite_bench auto [ROUNDS]: the adaptive engine against the HTTP and the Chromium engine
 // (--parallel 4; the e-mail wizard's job and the filtered crawl, served at once and 50 ms late),
 // alternated ROUNDS times (default 3), the medians and their ratios, and what auto said it learned.
@@ -16,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -35,7 +41,23 @@ struct Rate {
     int visits = 0;
     int timeouts = 0;
     bool ok = false;
+    double settleShare = 0;  // of the run's time, spent by first reads letting pages settle (GLEANOR_TIMING)
+    double settleWaits = 0;  // of its first reads, those that waited
 };
+
+// The settle step's share of a run's time and the part of its first reads that waited, from its
+// timing lines.
+void readSettleTimings(const QString &stderrText, Rate &rate)
+{
+    static const QRegularExpression run(QStringLiteral(R"(timing: start-up \d+ ms; run (\d+) ms)"));
+    static const QRegularExpression settle(
+        QStringLiteral(R"(timing: settle: (\d+) first reads asked, (\d+) of them waited.*; (\d+) ms)"));
+    const QRegularExpressionMatch r = run.match(stderrText), s = settle.match(stderrText);
+    if (!r.hasMatch() || !s.hasMatch() || r.captured(1).toDouble() <= 0 || s.captured(1).toDouble() <= 0)
+        return;
+    rate.settleShare = s.captured(3).toDouble() / r.captured(1).toDouble();
+    rate.settleWaits = s.captured(2).toDouble() / s.captured(1).toDouble();
+}
 
 void writeLines(const QString &path, const QStringList &lines)
 {
@@ -46,7 +68,8 @@ void writeLines(const QString &path, const QStringList &lines)
 
 // The e-mail wizard's job from the start page; filtered: kept on the site by the only-in box.
 Rate crawl(const DocSite &site, const Site &what, const QString &engine, int parallel, bool filtered,
-           double limitSeconds, const QString &dir, QString *said = nullptr)
+           double limitSeconds, const QString &dir, const QStringList &extra = {},
+           QString *said = nullptr)
 {
     const QString out = QDir(dir).filePath(QStringLiteral("%1-%2-%3-%4").arg(QLatin1String(what.package), engine)
                                                .arg(parallel).arg(filtered ? "filtered" : "wizard"));
@@ -59,13 +82,16 @@ Rate crawl(const DocSite &site, const Site &what, const QString &engine, int par
                         "--follow", QDir(dir).filePath("follow.txt"), "--out", out};
     if (filtered)
         args << "--only" << QDir(dir).filePath("only.txt");
-    args << QDir(dir).filePath("job.scrx");
-    const Measured m = timeProcess(QStringLiteral(GLEANOR_RUN), args, runnerEnvironment(), false, limitSeconds);
+    args << extra << QDir(dir).filePath("job.scrx");
+    QProcessEnvironment env = runnerEnvironment();
+    env.insert(QStringLiteral("GLEANOR_TIMING"), QStringLiteral("1"));
+    const Measured m = timeProcess(QStringLiteral(GLEANOR_RUN), args, env, false, limitSeconds);
     Rate rate;
     rate.ok = m.ok;
     rate.visits = int(fileLines(QDir(out).filePath("history.txt")).size());
     rate.visitsPerSecond = m.seconds > 0 ? rate.visits / m.seconds : 0;
     rate.timeouts = int(m.detail.count(QStringLiteral("did not load within")));
+    readSettleTimings(m.detail, rate);
     if (said)
         *said = m.detail.trimmed();
     return rate;
@@ -92,7 +118,7 @@ void autoSpeed(const Site sites[], int count, int rounds, double limit, const QS
                     for (int j = 0; j < 3; ++j) {
                         const int e = (j + round) % 3;
                         rates[e].append(crawl(site, what, QLatin1String(engines[e]), 4, filtered, limit, dir,
-                                              e == 1 ? &said : nullptr)
+                                              {}, e == 1 ? &said : nullptr)
                                             .visitsPerSecond);
                     }
                 const double http = median(rates[0]), adaptive = median(rates[1]), chromium = median(rates[2]);
@@ -102,6 +128,42 @@ void autoSpeed(const Site sites[], int count, int rounds, double limit, const QS
                 std::printf("    %s\n", qPrintable(said.section(u'\n', -1)));
                 std::fflush(stdout);
             }
+        }
+    }
+}
+
+// The settle step's cost: its default bound against none, alternated, the first of each pair
+// swapped every round (the machine is shared).
+void settleCost(const Site sites[], int count, int rounds, double limit, const QString &dir)
+{
+    std::printf("%-18s %3s %-10s %9s %9s %13s %12s\n", "site", "K", "settle", "visits/s", "(median)", "settle share",
+                "reads waited");
+    for (int i = 0; i < count; ++i) {
+        const Site &what = sites[i];
+        const QString root = DocSite::installed(QLatin1String(what.package));
+        if (root.isEmpty())
+            continue;
+        DocSite site(root, 50);
+        for (const int k : {4, 1}) {
+            QList<double> rates[2], shares[2], waits[2];
+            for (int round = 0; round < rounds; ++round)
+                for (int j = 0; j < 2; ++j) {
+                    const bool none = (round + j) % 2 == 1;
+                    const Rate r = crawl(site, what, QStringLiteral("chromium"), k, false, limit, dir,
+                                         none ? QStringList{"--settle", "0"} : QStringList());
+                    rates[none].append(r.visitsPerSecond);
+                    shares[none].append(r.settleShare);
+                    waits[none].append(r.settleWaits);
+                    std::printf("%-18s %3d %-10s %9.1f\n", what.package, k, none ? "0" : "default", r.visitsPerSecond);
+                    std::fflush(stdout);
+                }
+            for (const int none : {0, 1})
+                std::printf("%-18s %3d %-10s %9s %9.1f %12.1f%% %11.0f%%\n", what.package, k, none ? "0" : "default", "",
+                            median(rates[none]), median(shares[none]) * 100, median(waits[none]) * 100);
+            if (median(rates[1]) > 0)
+                std::printf("%-18s %3d the default's rate: %.1f%% of --settle 0's\n", what.package, k,
+                            median(rates[0]) / median(rates[1]) * 100);
+            std::fflush(stdout);
         }
     }
 }
@@ -124,6 +186,10 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     if (argc > 1 && QByteArray(argv[1]) == "auto") {
         autoSpeed(sites, int(std::size(sites)), argc > 2 ? std::max(1, std::atoi(argv[2])) : 3, limit, dir.path());
+        return 0;
+    }
+    if (argc > 1 && QByteArray(argv[1]) == "settle") {
+        settleCost(sites, int(std::size(sites)), argc > 2 ? std::max(1, std::atoi(argv[2])) : 3, limit, dir.path());
         return 0;
     }
     std::printf("%-18s %-9s %-9s %5s %8s %8s %9s %8s\n", "site", "job", "engine", "delay", "K", "visits", "visits/s",

@@ -17,7 +17,7 @@ struct SiteFolder::Server {
 
 namespace {
 
-QString pagePath(int n)
+QString topicPath(int n)
 {
     return n == 0 ? QStringLiteral("index.html") : QStringLiteral("p/%1.html").arg(n);
 }
@@ -33,11 +33,11 @@ QString pageHtml(int n, int pages)
                        .arg(n);
     if (n > 0)
         html += QStringLiteral("<a class=\"up\" href=\"/%1\" title=\"parent\">Up to topic %2</a>\n")
-                    .arg(pagePath((n - 1) / 10))
+                    .arg(topicPath((n - 1) / 10))
                     .arg((n - 1) / 10);
     html += QStringLiteral("</div>\n<h1 id=\"top\" class=\"title\">Topic %1</h1>\n<ul class=\"children\">\n").arg(n);
     for (int child = 10 * n + 1; child <= 10 * n + 10 && child < pages; ++child)
-        html += QStringLiteral("<li><a class=\"child\" href=\"/%1\">Topic %2</a></li>\n").arg(pagePath(child)).arg(child);
+        html += QStringLiteral("<li><a class=\"child\" href=\"/%1\">Topic %2</a></li>\n").arg(topicPath(child)).arg(child);
     html += QStringLiteral("</ul>\n<p>Topic %1 explains\n   one thing in some detail, with a\n"
                            "<em>word</em> or two  of emphasis.</p>\n"
                            "<table class=\"facts\" border=\"1\">\n<tr><th>Key</th><th>Value</th></tr>\n"
@@ -83,7 +83,7 @@ void SiteFolder::generate(const QString &dir, int pages)
 {
     QDir(dir).mkpath(QStringLiteral("p"));
     for (int n = 0; n < pages; ++n) {
-        QFile file(QDir(dir).filePath(pagePath(n)));
+        QFile file(QDir(dir).filePath(topicPath(n)));
         if (file.open(QIODevice::WriteOnly))
             file.write(pageHtml(n, pages).toUtf8());
     }

@@ -13,7 +13,8 @@ add_library(gleanor_crawl_support STATIC
   ${CMAKE_CURRENT_LIST_DIR}/CrawlRun.h ${CMAKE_CURRENT_LIST_DIR}/CrawlRun.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CrawlFigures.h ${CMAKE_CURRENT_LIST_DIR}/CrawlFigures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SiteFolder.h ${CMAKE_CURRENT_LIST_DIR}/SiteFolder.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SiteEdits.h ${CMAKE_CURRENT_LIST_DIR}/SiteEdits.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/SiteEdits.h ${CMAKE_CURRENT_LIST_DIR}/SiteEdits.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RealSites.h ${CMAKE_CURRENT_LIST_DIR}/RealSites.cpp)
 target_include_directories(gleanor_crawl_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(gleanor_crawl_support PUBLIC Qt6::Core PRIVATE PkgConfig::CPPHTTPLIB)
 

@@ -34,6 +34,9 @@ QStringList splitAppendedText(const QString &text)
 {
     if (text.isEmpty())
         return {QString()};
+    // One line (an address, a mail address): the box shares the caller's text, not a copy.
+    if (!text.contains(u'\n') && !text.contains(u'\r'))
+        return {text};
     QStringList pieces = TextFile::splitLines(text);
     if (pieces.isEmpty())  // never for non-empty text, but keep the one-line rule obvious
         pieces.append(QString());
@@ -72,8 +75,10 @@ void MemoryBox::append(const QString &text)
     const qsizetype extra = charsOf(pieces);
     ensureRoom(extra);
     for (const QString &p : pieces) {
-        m_lines.append(p);
-        lineAdded(p);
+        // A line like the one before it shares its text: a crawl records every page twice (its
+        // load and its visit), from two texts of the same address.
+        m_lines.append(!m_lines.isEmpty() && m_lines.constLast() == p ? m_lines.constLast() : p);
+        lineAdded(m_lines.constLast());
     }
     m_size += extra;
 }

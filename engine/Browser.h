@@ -77,8 +77,13 @@ public:
     }
 
     virtual void GoHome() = 0;
+    // A step back or forward in the pages shown; an error when there is no page to go to.
     virtual void GoBack() = 0;
     virtual void GoForward() = 0;
+    // Whether GoBack / GoForward have a page to go to now; historyChanged() says when either may
+    // have changed, so a window greys its buttons at the ends.
+    virtual bool canGoBack() const = 0;
+    virtual bool canGoForward() const = 0;
     virtual void Stop() = 0;
     virtual void Refresh() = 0;
     virtual void GoSearch() = 0;
@@ -122,4 +127,5 @@ signals:
     // Each Refused verdict: the address, the robots.txt that refused it and why, as a user reads it.
     void refusedByRobots(const QString &url, const QString &robotsUrl, const QString &reason);
     void robotsSettled();
+    void historyChanged();
 };

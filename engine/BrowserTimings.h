@@ -16,4 +16,8 @@ struct BrowserTimings {
     int aheadTakenDone = 0;     // of those, loaded already when the visit came
     int aheadLetGo = 0;         // pages loaded ahead ended to keep the renderers within their memory
     int rereads = 0;            // document reads made again: the page replaced itself meanwhile
+    int settleChecks = 0;       // first reads that asked the page whether its scripts had settled
+    int settleWaits = 0;        // of those, the ones that waited for it
+    int settlesAtBound = 0;     // and of these, the pages read at the bound (never settled in time)
+    qint64 settleNs = 0;        // the time the checks and the waits took
 };

@@ -3,14 +3,19 @@
 #include <QString>
 
 // The engine's only case-insensitivity: ASCII A-Z to a-z, every other character unchanged.
+// A text without capitals is shared, not copied: most addresses a crawl folds have none.
 inline QString asciiFold(const QString &text)
 {
     QString out = text;
-    QChar *p = out.data();
-    for (qsizetype i = 0, n = out.size(); i < n; ++i) {
-        const char16_t c = p[i].unicode();
-        if (c >= u'A' && c <= u'Z')
+    const QChar *in = text.constData();
+    QChar *p = nullptr;
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const char16_t c = in[i].unicode();
+        if (c >= u'A' && c <= u'Z') {
+            if (!p)
+                p = out.data();  // the copy, once
             p[i] = QChar(char16_t(c + 32));
+        }
     }
     return out;
 }

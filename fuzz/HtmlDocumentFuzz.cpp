@@ -3,7 +3,8 @@
 // judged, the document parsed for links, <base> and its first form, and every control of that
 // form filled in and clicked. Checked: the detected encoding names itself, the guard never trips
 // on a budget no page of this many tags can spend and trips at every budget below one it trips
-// at, and a page without <a> or <area> has no links.
+// at, a page without <a> or <area> has no links, and the links read from the tokens alone, where
+// they are, are those of the parse.
 #include "DocumentCharset.h"
 #include "EngineError.h"
 #include "FuzzInput.h"
@@ -68,6 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checkNestingGuard(decoded.text);
 
     const HtmlDocument doc = HtmlDocument::parse(decoded.text, url, decoded.encoding);
+    if (const std::optional<QStringList> scanned = HtmlDocument::scanLinks(decoded.text.toUtf8(), url, decoded.encoding))
+        check(*scanned == doc.links, "the links read from the tokens are not those of the parse");
     // The parser may clone a misnested <a> many times, so links are bounded only by their tags.
     check(doc.links.isEmpty() || decoded.text.contains(QLatin1String("<a"), Qt::CaseInsensitive),
           "links from a page without <a> or <area>");

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, but only those missing.
 # --tests adds what only the tests and benchmarks use: real documentation sites to crawl.
-# --bench adds what only the benchmarks use: Scrapy, the crawler the lookahead benchmark runs beside.
+# --bench adds what only the benchmarks use: Scrapy, the crawler the lookahead benchmark runs beside,
+# and nginx, the server the HTTP engine's benchmark crawls.
 # --fuzz adds clang and its libFuzzer runtime, for `make fuzz`.
 set -euo pipefail
 
@@ -18,12 +19,14 @@ PACKAGES=(
   dpkg-dev file man-db desktop-file-utils appstream
 )
 
-# Real sites nobody here wrote, served on 127.0.0.1 by the real-site tests and benchmarks.
-TEST_PACKAGES=(sphinx-doc postgresql-doc-15)
+# Real sites nobody here wrote, served on 127.0.0.1 by the real-site tests and benchmarks (Python's and a
+# Doxygen documentation add to their pages from jQuery ready handlers), and Debian's jQuery for the settle
+# tests' pages.
+TEST_PACKAGES=(sphinx-doc postgresql-doc-15 python3.11-doc libjsoncpp-doc libjs-jquery)
 for arg in "$@"; do
   case "$arg" in
     --tests) PACKAGES+=("${TEST_PACKAGES[@]}") ;;
-    --bench) PACKAGES+=(python3-scrapy) ;;
+    --bench) PACKAGES+=(python3-scrapy nginx-light) ;;
     --fuzz) PACKAGES+=(clang libclang-rt-14-dev) ;;
     *) echo "install-deps.sh: unknown option $arg (known: --tests, --bench, --fuzz)" >&2; exit 2 ;;
   esac

@@ -10,6 +10,7 @@ WebBrowserSettings BrowserSetup::webEngine() const
     s.pageTimeoutMs = pageTimeoutMs;
     s.parallel = parallel;
     s.pageMemoryMb = pageMemoryMb;
+    s.settleMs = settleMs;
     s.loadImages = use == Use::Window;
     s.crawlResourcesOnly = use == Use::Crawl;
     return s;

@@ -20,6 +20,11 @@ struct BrowserSetup {
     int pageTimeoutMs = 60000;  // 0: none
     int parallel = 4;           // pages requested at once in follow-all blocks; 1 = one at a time
     int pageMemoryMb = 1024;    // Chromium: a renderer above it is ended; 0 = no limit
+    // Chromium: the longest a page's scripts may settle before its first read, from the end of
+    // its load; 0 = read at once. The default was measured: see docs/ENGINE.md.
+    static constexpr int kDefaultSettleMs = 1000;
+    static constexpr int kMaxSettleMs = 60000;
+    int settleMs = kDefaultSettleMs;
     PolitenessSettings politeness;
 
     WebBrowserSettings webEngine() const;

@@ -17,6 +17,7 @@ constexpr Field kFields[] = {
     {"crawl/parallel", &CrawlSettings::parallel, CrawlSettings::kMinParallel, CrawlSettings::kMaxParallel},
     {"crawl/pageMemoryMb", &CrawlSettings::pageMemoryMb, 0, CrawlSettings::kMaxPageMemoryMb},
     {"crawl/pageTimeoutS", &CrawlSettings::pageTimeoutS, 0, CrawlSettings::kMaxPageTimeoutS},
+    {"crawl/settleMs", &CrawlSettings::settleMs, 0, BrowserSetup::kMaxSettleMs},
 };
 
 } // namespace
@@ -58,6 +59,7 @@ BrowserSetup CrawlSettings::setup() const
     setup.parallel = s.parallel;
     setup.pageTimeoutMs = s.pageTimeoutMs();
     setup.pageMemoryMb = s.pageMemoryMb;
+    setup.settleMs = s.settleMs;
     setup.politeness = s.politeness;
     return setup;
 }

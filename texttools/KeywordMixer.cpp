@@ -116,7 +116,7 @@ qsizetype KeywordMixLineBound(const QStringList &keywords, bool doubleFilter)
     return qMin(n * n - 1, d * (d - 1) + 1);
 }
 
-QStringList MixKeywords(const QStringList &keywords, const KeywordMixOptions &options)
+QStringList MixKeywords(const QStringList &keywords, const KeywordMixOptions &options, JobControl *control)
 {
     const qsizetype n = keywords.size();
     QStringList lines;
@@ -134,6 +134,7 @@ QStringList MixKeywords(const QStringList &keywords, const KeywordMixOptions &op
     bool first = true;
     bool offered = false;
     for (qsizetype a = 0; a < n; ++a) {
+        CheckJob(control, a, n);
         for (qsizetype b = 0; b < n; ++b) {
             const bool changed = !TextEquals(keywords.at(a), keywords.at(b));
             if (changed) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JobControl.h"
 #include "TextToolsError.h"
 
 #include <QString>
@@ -22,7 +23,10 @@ struct KeywordMixOptions {
 //
 // n keywords make n * n lines before the filter, so a long list can need more memory than the
 // computer has: then KeywordMixTooLarge is thrown before any work is done.
-QStringList MixKeywords(const QStringList &keywords, const KeywordMixOptions &options);
+//
+// With a control, it tells its progress per keyword and throws JobCancelled once cancelled.
+QStringList MixKeywords(const QStringList &keywords, const KeywordMixOptions &options,
+                        JobControl *control = nullptr);
 
 // The most lines MixKeywords can keep: n * n - 1 without the filter; with it, one per ordered
 // pair of different keywords (keywords that compare equal counted once) and one empty line.

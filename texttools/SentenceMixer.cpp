@@ -21,8 +21,11 @@ void ReplaceInMemo(MemoLines &memo, const QString &from, const QString &to)
 } // namespace
 
 SentenceMix MixSentences(const QString &article, bool all, int count, bool noSegmentation,
-                         RandomSource &random)
+                         RandomSource &random, JobControl *control)
 {
+    // Progress in tenths: the pieces, the picks, the result, then each replacement.
+    constexpr int kSteps = 10;
+    CheckJob(control, 0, kSteps);
     MemoLines articleMemo;
     articleMemo.setText(article);
 
@@ -47,10 +50,15 @@ SentenceMix MixSentences(const QString &article, bool all, int count, bool noSeg
     AddPickList(order, pickLine, k);
     MemoLines picks;
     picks.addText(pickLine.line(0).replace(QLatin1Char(','), kCrLf));
+    CheckJob(control, 2, kSteps);
 
     MemoLines result;
-    for (qsizetype i = 0, m = picks.lineCount(); i < m; ++i)
+    for (qsizetype i = 0, m = picks.lineCount(); i < m; ++i) {
+        if (i % 4096 == 0)
+            CheckJob(control, 2 * m + i, kSteps * m);
         result.addText(sentences.line(picks.line(i).toInt() - 1));
+    }
+    CheckJob(control, 3, kSteps);
 
     if (noSegmentation)
         ReplaceInMemo(result, kCrLf, QString());
@@ -58,6 +66,7 @@ SentenceMix MixSentences(const QString &article, bool all, int count, bool noSeg
     const QString doubleBreak = QStringLiteral("\r\n\r\n");
     const QString breakBlank = QStringLiteral("\r\n ");
     for (int pass = 0; pass < 3; ++pass) {
+        CheckJob(control, 4 + 2 * pass, kSteps);
         ReplaceInMemo(result, doubleBreak, kCrLf);
         ReplaceInMemo(result, breakBlank, kCrLf);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JobControl.h"
 #include "RandomSource.h"
 
 #include <QString>
@@ -18,5 +19,7 @@ struct SentenceMix {
 // the number of pieces). With `noSegmentation` the pieces run on as one line; otherwise each
 // stands on its own line with runs of empty lines shortened and up to three leading blanks
 // removed after each line break.
+//
+// With a control, it tells its progress and throws JobCancelled once cancelled.
 SentenceMix MixSentences(const QString &article, bool all, int count, bool noSegmentation,
-                         RandomSource &random);
+                         RandomSource &random, JobControl *control = nullptr);

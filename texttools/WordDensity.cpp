@@ -21,8 +21,10 @@ bool IsTokenSeparator(QChar c)
 
 } // namespace
 
-void WordDensity::update(const QString &article)
+void WordDensity::update(const QString &article, JobControl *control)
 {
+    m_rows.clear();
+    m_totalWords = 0;
     // Removing the marks first leaves every token a contiguous piece of one text, so tokens can
     // be looked up as views and only distinct words get a string of their own.
     QString cleaned(article.size(), Qt::Uninitialized);
@@ -33,15 +35,18 @@ void WordDensity::update(const QString &article)
     }
     cleaned.truncate(out - cleaned.constData());
 
-    m_rows.clear();
-    m_totalWords = 0;
     auto wordAt = [this](qsizetype i) { return QStringView(m_rows[std::size_t(i)].word); };
     FoldedIndex<decltype(wordAt)> index(wordAt);
 
     const QChar *p = cleaned.constData();
     const qsizetype n = cleaned.size();
     qsizetype i = 0;
+    qsizetype nextCheck = 0;
     while (i < n) {
+        if (i >= nextCheck) {
+            CheckJob(control, i, n);
+            nextCheck = i + (1 << 18);
+        }
         while (i < n && IsTokenSeparator(p[i]))
             ++i;
         const qsizetype start = i;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "JobControl.h"
+
 #include <QLocale>
 #include <QString>
 
@@ -21,8 +23,9 @@ public:
         QString percentText() const { return FormatPercent(percent); }
     };
 
-    // Rebuilds the rows from the article, ordered by Words ascending.
-    void update(const QString &article);
+    // Rebuilds the rows from the article, ordered by Words ascending. With a control, it tells
+    // its progress and throws JobCancelled once cancelled (the rows are then of no use).
+    void update(const QString &article, JobControl *control = nullptr);
 
     const std::vector<Row> &rows() const { return m_rows; }
 

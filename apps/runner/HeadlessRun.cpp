@@ -61,8 +61,12 @@ void printTimings(const BrowserTimings &atStart, const BrowserTimings &atEnd, qi
     t.aheadTaken = atEnd.aheadTaken - atStart.aheadTaken;
     t.aheadTakenDone = atEnd.aheadTakenDone - atStart.aheadTakenDone;
     t.aheadLetGo = atEnd.aheadLetGo - atStart.aheadLetGo;
+    t.settleChecks = atEnd.settleChecks - atStart.settleChecks;
+    t.settleWaits = atEnd.settleWaits - atStart.settleWaits;
+    t.settlesAtBound = atEnd.settlesAtBound - atStart.settlesAtBound;
+    t.settleNs = atEnd.settleNs - atStart.settleNs;
     const double ms = 1e-6;
-    const double other = double(runNs - t.loadNs - t.documentCallNs) * ms;
+    const double other = double(runNs - t.loadNs - t.documentCallNs - t.settleNs) * ms;
     std::fprintf(stderr,
                  "timing: start-up %.0f ms; run %.0f ms for %d pages (%.1f pages/s)\n"
                  "timing: page loads %d, %.0f ms (%.2f ms each)\n"
@@ -76,6 +80,11 @@ void printTimings(const BrowserTimings &atStart, const BrowserTimings &atEnd, qi
                  t.committedLoads ? double(t.afterCommitNs) * ms / t.committedLoads : 0.0, t.documentCalls,
                  double(t.documentCallNs) * ms, t.documentCalls ? double(t.documentCallNs) * ms / t.documentCalls : 0.0,
                  other, pages ? other / pages : 0.0);
+    if (t.settleChecks > 0)
+        std::fprintf(stderr, "timing: settle: %d first reads asked, %d of them waited for the page's scripts, %d until "
+                             "the bound; %.0f ms (%.2f ms a page)\n",
+                     t.settleChecks, t.settleWaits, t.settlesAtBound, double(t.settleNs) * ms,
+                     pages ? double(t.settleNs) * ms / pages : 0.0);
     if (t.aheadStarted > 0)
         std::fprintf(stderr,
                      "timing: lookahead: %d pages requested ahead, %d of them taken by a visit (%d loaded by then), "

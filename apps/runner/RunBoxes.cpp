@@ -5,17 +5,51 @@
 #include "TextFile.h"
 
 #include <QDir>
+#include <QSaveFile>
 #include <cstdio>
+
+namespace {
+
+// UTF-8, LF, one box line per line, handed to write a piece at a time, so that the boxes of a
+// crawl of a million pages are never held a second time in memory to be written (as one text
+// each, they took a fifth of the run's memory at every checkpoint). False when write failed.
+template <typename Write>
+bool writeBoxLines(const Box &box, Write write)
+{
+    constexpr qsizetype kPiece = 1 << 16;
+    QByteArray piece;
+    for (int i = 0, n = box.count(); i < n; ++i) {
+        piece += box.line(i).toUtf8();
+        piece += '\n';
+        if (piece.size() >= kPiece) {
+            if (!write(piece))
+                return false;
+            piece.resize(0);
+        }
+    }
+    return piece.isEmpty() || write(piece);
+}
+
+void writeBoxFile(const QString &path, const Box &box)
+{
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly)
+                         && writeBoxLines(box, [&](const QByteArray &piece) { return file.write(piece) == piece.size(); })
+                         && file.commit();
+    if (!written)
+        throw EngineError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
+}
+
+} // namespace
 
 // UTF-8, LF, one box line per line.
 QByteArray boxFileBytes(const Box &box)
 {
     QByteArray bytes;
-    const int n = box.count();
-    for (int i = 0; i < n; ++i) {
-        bytes += box.line(i).toUtf8();
-        bytes += '\n';
-    }
+    writeBoxLines(box, [&](const QByteArray &piece) {
+        bytes += piece;
+        return true;
+    });
     return bytes;
 }
 
@@ -79,5 +113,5 @@ void RunBoxes::writeFolder(const QString &path) const
         {"visited.txt", &visited},
     };
     for (const auto &[name, box] : files)
-        TextFile::writeAtomically(dir.filePath(QLatin1String(name)), boxFileBytes(*box));
+        writeBoxFile(dir.filePath(QLatin1String(name)), *box);
 }

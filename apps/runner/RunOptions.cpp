@@ -65,6 +65,11 @@ void addOptions(QCommandLineParser &parser)
          QStringLiteral("Chromium engine: a page whose renderer takes more than MB megabytes is ended and counted "
                         "unreadable (default 1024, 0 for no limit)."),
          QStringLiteral("MB")},
+        {QStringLiteral("settle"),
+         QStringLiteral("Chromium engine: before the first read of a page, let the work its scripts started finish "
+                        "(timers, requests, changes to the page), at most MS milliseconds from the end of its load "
+                        "(default 1000, 0 = read at once). A page that never settles is read at the bound."),
+         QStringLiteral("MS")},
         {QStringLiteral("obey-robots"),
          QStringLiteral("Honour robots.txt (RFC 9309) and its Crawl-delay, pages requested ahead included: an "
                         "address it disallows is skipped like one the only-in and exclude boxes refuse. "
@@ -260,6 +265,7 @@ ParsedOptions parseRunOptions(const QStringList &args)
         const char *what;
     } counts[] = {{"delay", &o.browser.politeness.delayMs, 0, kMaxDelayMs, "milliseconds"},
                   {"per-host", &o.browser.politeness.perHost, 1, kMaxParallel, "requests"},
+                  {"settle", &o.browser.settleMs, 0, BrowserSetup::kMaxSettleMs, "milliseconds"},
                   {"learn-pages", &o.autoLearning.agreeing, 1, 1000, "pages"},
                   {"check-one-in", &o.autoLearning.checkOneIn, 1, 1000000, "pages"}};
     for (const auto &c : counts) {

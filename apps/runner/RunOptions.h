@@ -17,7 +17,7 @@ struct RunOptions {
     QString followFile, resultFile, excludeFile, onlyFile;  // boxes loaded before the run
     QString outDir;            // empty: the result box goes to stdout
     bool saveScript = false;
-    BrowserSetup browser;      // --page-timeout, --home, --parallel, --page-memory and the politeness options
+    BrowserSetup browser;      // --page-timeout, --home, --parallel, --page-memory, --settle and the politeness options
     bool noSandbox = false;
     bool quiet = false;
     int checkpointMs = 30000;  // with outDir: the boxes written at most this often; 0: never

@@ -16,7 +16,7 @@ std::unique_ptr<WebEngineBrowser> makeWindowBrowser(const CrawlSettings &crawl)
 void applyCrawlSettings(WebEngineBrowser &browser, const CrawlSettings &crawl)
 {
     const BrowserSetup s = crawl.setup();
-    browser.setCrawlSettings(s.parallel, s.pageTimeoutMs, s.pageMemoryMb);
+    browser.setCrawlSettings(s.parallel, s.pageTimeoutMs, s.pageMemoryMb, s.settleMs);
     browser.setPoliteness(s.politeness);
 }
 

@@ -1,5 +1,6 @@
 #include "HtmlDocument.h"
 
+#include "HtmlLinkScan.h"
 #include "HtmlText.h"
 #include "WebAddress.h"
 
@@ -197,8 +198,8 @@ public:
     }
     void run(const GumboNode *document);
 
-    std::vector<const char *> hrefs;  // of <a> and <area>, as the parser gives them (UTF-8)
-    const char *baseHref = nullptr;
+    std::vector<std::string_view> hrefs;  // of <a> and <area>, as the parser gives them (UTF-8)
+    std::optional<std::string_view> baseHref;
     const GumboNode *firstForm = nullptr;
     std::vector<Candidate> candidates;
     std::optional<HtmlText> visible;
@@ -261,8 +262,8 @@ void DocumentWalk::enter(const GumboNode *element, Frame &entered)
             hrefs.push_back(href);
         break;
     case GUMBO_TAG_BASE:
-        if (!baseHref)
-            baseHref = rawAttribute(element, "href");
+        if (const char *href = rawAttribute(element, "href"); href && !baseHref)
+            baseHref = href;
         break;
     case GUMBO_TAG_FORM:
         if (!firstForm) {
@@ -338,23 +339,23 @@ void DocumentWalk::leave(const Frame &frame, bool root)
 
 // The document's base address: the first <base href> resolved against the document's own
 // address, where it is one.
-WebUrl baseUrlOf(const WebUrl &url, const char *baseHref, const QByteArray &encoding)
+WebUrl baseUrlOf(const WebUrl &url, std::optional<std::string_view> baseHref, const QByteArray &encoding)
 {
     if (baseHref) {
-        std::optional<WebUrl> base = WebUrl::parse(std::string_view(baseHref), &url, encoding);
+        std::optional<WebUrl> base = WebUrl::parse(*baseHref, &url, encoding);
         if (base)
             return std::move(*base);
     }
     return url;
 }
 
-QStringList linksOf(const std::vector<const char *> &hrefs, const WebUrl &base, const QByteArray &encoding)
+QStringList linksOf(const std::vector<std::string_view> &hrefs, const WebUrl &base, const QByteArray &encoding)
 {
     QStringList links;
     links.reserve(qsizetype(hrefs.size()));
     WebUrl scratch;
-    for (const char *href : hrefs)
-        links.append(WebAddress::href(base, std::string_view(href), encoding, scratch));
+    for (std::string_view href : hrefs)
+        links.append(WebAddress::href(base, href, encoding, scratch));
     return links;
 }
 
@@ -384,7 +385,20 @@ HtmlForm formOf(DocumentWalk &walk, const WebUrl &base, const WebUrl &url, const
 
 HtmlDocument HtmlDocument::parse(const QString &text, const WebUrl &url, const QByteArray &encoding, Text wanted)
 {
-    const QByteArray utf8 = text.toUtf8();
+    return parse(text.toUtf8(), url, encoding, wanted);
+}
+
+std::optional<QStringList> HtmlDocument::scanLinks(const QByteArray &utf8, const WebUrl &url, const QByteArray &encoding)
+{
+    const std::optional<HtmlLinkScan::Links> scanned =
+        HtmlLinkScan::scan(std::string_view(utf8.constData(), size_t(utf8.size())));
+    if (!scanned)
+        return std::nullopt;
+    return linksOf(scanned->hrefs, baseUrlOf(url, scanned->baseHref, encoding), encoding);
+}
+
+HtmlDocument HtmlDocument::parse(const QByteArray &utf8, const WebUrl &url, const QByteArray &encoding, Text wanted)
+{
     Arena arena;
     GumboOptions options = kGumboDefaultOptions;
     options.allocator = &Arena::allocate;

@@ -24,4 +24,9 @@ struct HtmlDocument {
     // decoded with (the queries of its links are written in it, and a form submits in it).
     static HtmlDocument parse(const QString &text, const WebUrl &url, const QByteArray &encoding,
                               Text wanted = Text::Skip);
+    static HtmlDocument parse(const QByteArray &utf8, const WebUrl &url, const QByteArray &encoding,
+                              Text wanted = Text::Skip);
+    // The links alone, as parse() gives them, read from the tokens without building the tree
+    // (HtmlLinkScan), which costs a small part of a parse; nullopt where only the tree can tell.
+    static std::optional<QStringList> scanLinks(const QByteArray &utf8, const WebUrl &url, const QByteArray &encoding);
 };

@@ -63,15 +63,17 @@ NavigationKind HttpBrowser::navigationKind(const WebUrl &target) const
     return kind;
 }
 
-void HttpBrowser::pushHistory(const WebUrl &url)
+void HttpBrowser::pushHistory(const WebUrl &url, const QString &href)
 {
     m_history.resize(size_t(m_historyIndex + 1));
-    m_history.push_back(url);
+    m_history.push_back(url, href);
     m_historyIndex = int(m_history.size()) - 1;
+    emit historyChanged();
 }
 
 void HttpBrowser::Navigate(const QString &url)
 {
+    m_navigated = url;
     const std::optional<WebUrl> target = addressOf(url);
     if (!target)
         return;
@@ -97,8 +99,12 @@ void HttpBrowser::startLoad(const PageRequest &request, HistoryStep step, int hi
     m_loadFragment = request.url.hasFragment() ? std::optional<std::string>(request.url.fragment()) : std::nullopt;
     if (request.method == "GET")
         m_load = m_lookahead.take(request.url.withoutFragment());
-    if (!m_load)
+    if (m_load) {
+        ++m_timings.aheadTaken;
+        m_timings.aheadTakenDone += m_load->isDone() ? 1 : 0;
+    } else {
         m_load = makeFetch(request);
+    }
     const quint64 serial = ++m_loadSerial;
     m_loadClock.start();
     if (m_load->isDone()) {
@@ -153,7 +159,11 @@ void HttpBrowser::deliver(quint64 serial)
     ++m_timings.loads;
     m_timings.loadNs += ns;
 
-    const QString url = fetched.url.toString();
+    // The address as the engine asked for it, where it is the same: the boxes then hold one text
+    // of it, not one more for each time it is recorded.
+    QString url = fetched.url.toString();
+    if (url == m_navigated)
+        url = m_navigated;
     QString reason = fetched.reason;
     m_loadedAny = true;
     if (fetched.kind == FetchedPage::Kind::Download) {
@@ -177,9 +187,10 @@ void HttpBrowser::deliver(quint64 serial)
     }
     if (m_loadStep == HistoryStep::Move && m_loadHistoryIndex >= 0 && m_loadHistoryIndex < int(m_history.size())) {
         m_historyIndex = m_loadHistoryIndex;
-        m_history[size_t(m_historyIndex)] = m_page.url();
+        m_history.set(size_t(m_historyIndex), m_page.url(), url);
+        emit historyChanged();
     } else {
-        pushHistory(m_page.url());
+        pushHistory(m_page.url(), url);
     }
     emit DocumentComplete(url);
     if (!m_pageReadable)
@@ -220,7 +231,7 @@ QStringList HttpBrowser::links()
 {
     return timedDocumentCall([this] {
         LoadedPage *page = documentPage();
-        return page ? page->document().links : QStringList();
+        return page ? page->links() : QStringList();
     });
 }
 
@@ -288,14 +299,14 @@ void HttpBrowser::GoSearch()
 
 void HttpBrowser::GoBack()
 {
-    if (m_historyIndex <= 0)
+    if (!canGoBack())
         throw EngineError(QStringLiteral("There is no page to go back to"));
     startLoad(PageRequest{m_history[size_t(m_historyIndex - 1)]}, HistoryStep::Move, m_historyIndex - 1);
 }
 
 void HttpBrowser::GoForward()
 {
-    if (m_historyIndex < 0 || m_historyIndex + 1 >= int(m_history.size()))
+    if (!canGoForward())
         throw EngineError(QStringLiteral("There is no page to go forward to"));
     startLoad(PageRequest{m_history[size_t(m_historyIndex + 1)]}, HistoryStep::Move, m_historyIndex + 1);
 }
@@ -325,20 +336,29 @@ void HttpBrowser::hintUpcoming(const QStringList &urls)
         return;
     // The page the next visits start from: the one loading, or else the one shown. A visit to
     // another fragment of it is a jump within the page, which loads nothing.
-    const WebUrl base = m_load ? m_load->request().url : m_loadedAny ? m_page.url() : WebUrl();
-    const WebUrl baseDocument = base.withoutFragment();
-    std::vector<WebUrl> targets;
+    const WebUrl &base = m_load ? m_load->request().url : m_page.url();
+    const std::string baseDocument = m_load || m_loadedAny ? base.href(true) : std::string();
+    // A walk hints again once the page's links are known, mostly the same pages from the same one.
+    if (urls == m_lastHints && baseDocument == m_lastHintBase)
+        return;
+    m_lastHints = urls;
+    m_lastHintBase = baseDocument;
+    std::vector<const HintAddresses::Document *> chosen;
     for (const QString &text : urls) {
-        std::optional<WebUrl> target = addressOf(text);
+        const HintAddresses::Document *target = m_hintAddresses.documentOf(text);
         // Only web pages are worth asking ahead; a local file is read at once anyway. A document
         // is asked for once, whatever fragments of it are hinted.
-        if (!target || !target->isWeb() || target->host().empty())
+        if (!target || !target->url.isWeb() || target->url.host().empty() || target->href == baseDocument)
             continue;
-        target->clearFragment();
-        if (*target == baseDocument || std::find(targets.begin(), targets.end(), *target) != targets.end())
-            continue;
-        targets.push_back(std::move(*target));
+        const auto same = [&](const HintAddresses::Document *d) { return d->href == target->href; };
+        if (std::none_of(chosen.begin(), chosen.end(), same))
+            chosen.push_back(target);
     }
+    std::vector<WebUrl> targets;
+    targets.reserve(chosen.size());
+    for (const HintAddresses::Document *d : chosen)
+        targets.push_back(d->url);
+    m_hintAddresses.forgetUnused();
     m_lookahead.setHints(targets);
 }
 
@@ -350,6 +370,9 @@ void HttpBrowser::setPoliteness(const PolitenessSettings &settings)
 
 RobotsVerdict HttpBrowser::robotsVerdict(const QString &url)
 {
+    // Asked of every address a walk guesses: without robots.txt nothing need be read.
+    if (!m_politeness.settings().obeyRobots)
+        return RobotsVerdict::Allowed;
     const std::optional<WebUrl> address = addressOf(url);
     if (!address)
         return RobotsVerdict::Allowed;
@@ -371,6 +394,13 @@ QList<QUrl> HttpBrowser::hinted() const
     for (const WebUrl &url : m_lookahead.hinted())
         urls.append(url.toQUrl());
     return urls;
+}
+
+BrowserTimings HttpBrowser::timings() const
+{
+    BrowserTimings timings = m_timings;
+    timings.aheadStarted = m_lookahead.started();
+    return timings;
 }
 
 QByteArray HttpBrowser::userAgent() const

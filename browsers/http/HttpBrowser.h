@@ -2,6 +2,8 @@
 
 #include "Browser.h"
 #include "BrowserTimings.h"
+#include "CompactUrls.h"
+#include "HintAddresses.h"
 #include "HttpBrowserSettings.h"
 #include "LoadedPage.h"
 #include "Lookahead.h"
@@ -41,7 +43,7 @@ public:
     ~HttpBrowser() override;
 
     const HttpBrowserSettings &settings() const { return m_settings; }
-    const BrowserTimings &timings() const { return m_timings; }
+    BrowserTimings timings() const;
 
     void Navigate(const QString &url) override;
     int ReadyState() const override { return m_load ? kReadyStateLoading : kReadyStateComplete; }
@@ -58,6 +60,8 @@ public:
     void GoHome() override;
     void GoBack() override;
     void GoForward() override;
+    bool canGoBack() const override { return m_historyIndex > 0; }
+    bool canGoForward() const override { return m_historyIndex >= 0 && m_historyIndex + 1 < int(m_history.size()); }
     void Stop() override;
     void Refresh() override;
     void GoSearch() override;
@@ -92,7 +96,7 @@ private:
     void startPacedLoad();
     std::unique_ptr<PageFetch> makeFetch(const PageRequest &request);
     NavigationKind navigationKind(const WebUrl &target) const;
-    void pushHistory(const WebUrl &url);
+    void pushHistory(const WebUrl &url, const QString &href = QString());
     // The page shown, for a document call; nullptr when it has no document (nothing to do).
     // Throws when the browser has loaded nothing yet.
     LoadedPage *documentPage();
@@ -103,6 +107,10 @@ private:
     CurlSession m_session;  // before everything that holds a transfer of it
     Politeness m_politeness;  // before everything that holds a slot of it
     Lookahead m_lookahead;
+    HintAddresses m_hintAddresses{&HttpBrowser::addressOf};
+    QString m_navigated;  // the text of the last Navigate
+    QStringList m_lastHints;  // as last hinted, from the document last hinted from
+    std::string m_lastHintBase;
 
     std::unique_ptr<PageFetch> m_load;  // the load under way
     quint64 m_loadSerial = 0;           // tells a queued delivery whether its load is still the one
@@ -114,7 +122,7 @@ private:
     bool m_loadedAny = false;  // a load has ended, with or without a document
     LoadedPage m_page;
     bool m_pageReadable = false;
-    std::vector<WebUrl> m_history;
+    CompactUrls m_history;
     int m_historyIndex = -1;
 
     BrowserTimings m_timings;

@@ -12,24 +12,39 @@ const QString &LoadedPage::text()
     return m_decoded->text;
 }
 
+const QByteArray &LoadedPage::utf8()
+{
+    if (!m_utf8)
+        m_utf8 = text().toUtf8();
+    return *m_utf8;
+}
+
+const QStringList &LoadedPage::links()
+{
+    if (m_document)
+        return m_document->links;
+    if (!m_scanned) {
+        m_scanned = true;
+        m_scannedLinks = HtmlDocument::scanLinks(utf8(), m_fetched.url, m_decoded->encoding);
+    }
+    return m_scannedLinks ? *m_scannedLinks : document().links;
+}
+
 HtmlDocument &LoadedPage::document()
 {
-    if (!m_document) {
-        const QString &decoded = text();
-        m_document = HtmlDocument::parse(decoded, m_fetched.url, m_decoded->encoding);
-    }
+    if (!m_document)
+        m_document = HtmlDocument::parse(utf8(), m_fetched.url, m_decoded->encoding);
     return *m_document;
 }
 
 const QString &LoadedPage::visibleText()
 {
     if (!m_document) {
-        const QString &decoded = text();
-        m_document = HtmlDocument::parse(decoded, m_fetched.url, m_decoded->encoding, HtmlDocument::Text::Read);
+        m_document = HtmlDocument::parse(utf8(), m_fetched.url, m_decoded->encoding, HtmlDocument::Text::Read);
     } else if (!m_document->visibleText) {
         // Parsed for the links already: the text costs a parse of its own.
         m_document->visibleText =
-            HtmlDocument::parse(text(), m_fetched.url, m_decoded->encoding, HtmlDocument::Text::Read).visibleText;
+            HtmlDocument::parse(utf8(), m_fetched.url, m_decoded->encoding, HtmlDocument::Text::Read).visibleText;
     }
     return *m_document->visibleText;
 }

@@ -6,8 +6,10 @@
 
 #include <optional>
 
-// The page a browser shows: the answer it loaded, decoded and parsed only when a command first
-// reads it (a crawl reads most pages, but not all, and never twice).
+// The page a browser shows: the answer it loaded, decoded and read only when a command first
+// asks (a crawl reads most pages, but not all, and never twice). The links come from a scan of
+// the document's tokens where that tells them (HtmlDocument::scanLinks), otherwise from the
+// parse that forms and the text need too.
 class LoadedPage {
 public:
     LoadedPage() = default;
@@ -21,12 +23,18 @@ public:
 
     const FetchedPage &answer() const { return m_fetched; }  // as it came
     const QString &text();        // the decoded answer; empty without a document
+    const QStringList &links();   // document.links
     HtmlDocument &document();     // parsed on first use
     const QString &visibleText(); // what a reader sees; read with the parse when that is still to come
 
 private:
+    const QByteArray &utf8();  // the document as the parser reads it
+
     FetchedPage m_fetched;
     bool m_keepAnswer = false;
     std::optional<DocumentCharset::Decoded> m_decoded;
+    std::optional<QByteArray> m_utf8;
+    bool m_scanned = false;
+    std::optional<QStringList> m_scannedLinks;
     std::optional<HtmlDocument> m_document;
 };

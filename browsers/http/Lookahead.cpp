@@ -16,18 +16,27 @@ Lookahead::Lookahead(Factory factory, int limit, Politeness &politeness, QObject
 
 void Lookahead::setHints(const std::vector<WebUrl> &urls)
 {
+    // A walk hints again what it hinted before, give or take the page it visits: the hints
+    // kept are looked for where they were first, so this costs a comparison per hint.
     std::vector<Hint> next;
+    next.reserve(std::min(urls.size(), size_t(m_limit)));
+    size_t cursor = 0;
     for (const WebUrl &url : urls) {
         if (int(next.size()) >= m_limit)
             break;
-        const bool repeated = std::any_of(next.begin(), next.end(), [&](const Hint &h) { return h.url == url; });
-        if (repeated)
+        // Hints differ mostly in their paths: those are compared first.
+        const auto same = [&](const Hint &h) { return h.url.path() == url.path() && h.url == url; };
+        if (std::any_of(next.begin(), next.end(), same))
             continue;
-        auto kept = std::find_if(m_hints.begin(), m_hints.end(), [&](const Hint &h) { return h.url == url; });
-        if (kept != m_hints.end())
+        auto kept = cursor < m_hints.size() && same(m_hints[cursor]) ? m_hints.begin() + qsizetype(cursor)
+                                                                      : std::find_if(m_hints.begin(), m_hints.end(), same);
+        if (kept != m_hints.end() && kept->url.isValid()) {
+            cursor = size_t(kept - m_hints.begin()) + 1;
             next.push_back(std::move(*kept));
-        else
+            kept->url = WebUrl();  // moved: never matched again
+        } else {
             next.push_back({url, url.toQUrl(), nullptr});
+        }
     }
     m_hints.swap(next);  // what is left in `next` is dropped with it, requests aborted
     pump();
@@ -91,5 +100,6 @@ void Lookahead::pump()
         connect(h.fetch.get(), &PageFetch::done, this, &Lookahead::fetchDone);
         h.fetch->start();
         ++inFlight;
+        ++m_started;
     }
 }

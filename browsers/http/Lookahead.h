@@ -36,6 +36,7 @@ public:
     // The answer fetched ahead for url once it has come (it stays hinted); nullptr otherwise.
     const FetchedPage *fetched(const WebUrl &url) const;
     int running() const;  // hinted requests in flight
+    int started() const { return m_started; }  // requests made ahead so far
     // Starts the hints that may start now (again when politeness lets a host take more).
     void pump();
 
@@ -54,5 +55,6 @@ private:
     int m_limit;
     Politeness &m_politeness;
     bool m_foreground = false;
+    int m_started = 0;
     std::vector<Hint> m_hints;
 };

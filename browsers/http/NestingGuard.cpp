@@ -55,6 +55,11 @@ constexpr int kEndTagReach = 64;  // how far back an end tag looks for its eleme
 
 bool tooDeeplyNested(const QString &html, qint64 budget)
 {
+    // Each start tag adds at most the number of tags before it: a page of few tags cannot pass
+    // the budget, and almost every page is one, so most pages cost a count of '<'.
+    const qint64 tags = html.count(u'<');
+    if (tags * (tags - 1) / 2 <= budget)
+        return false;
     std::vector<QString> open;
     qint64 work = 0;
     const qsizetype n = html.size();

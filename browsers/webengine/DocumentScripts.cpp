@@ -32,6 +32,59 @@ QString guarded(const QString &body)
 // links.item(0 .. length-1) as absolute addresses, as an expression.
 const QLatin1String kLinks("Array.from(document.links, function (a) { return String(a.href); })");
 
+// What a reader sees of the document, read from its nodes by HtmlText's rules (the HTTP engine's
+// text of its parse): no head, script, style, template, noscript, textarea, iframe, noframes or
+// element marked hidden; blocks and <br> break lines, table cells are set apart, white space is
+// one blank (line breaks kept in preformatted text). No style sheet applies and no layout is
+// asked for, so the text is the document's: the same for a page shown in a window of any size,
+// one loaded ahead and one in gleanor-run, and the same as the HTTP engine's where no script
+// changed the words. Walked without recursion (a document may nest deeply); the line breaks are
+// marked with noncharacters while the nodes are walked, and white space is collapsed once at the
+// end.
+const QLatin1String kDocumentText(R"JS((function () {
+  var root = document.documentElement;
+  if (!root) return '';
+  var html = 'http://www.w3.org/1999/xhtml';
+  var skipped = new Set();
+  document.querySelectorAll('head, script, style, template, noscript, textarea, iframe, noframes, [hidden]')
+    .forEach(function (element) { if (element.namespaceURI === html) skipped.add(element); });
+  var BLOCK = 1, CELL = 2, LINE_BREAK = 3, PREFORMATTED = 4;
+  var roles = {BR: LINE_BREAK, TD: CELL, TH: CELL, PRE: PREFORMATTED, LISTING: PREFORMATTED, XMP: PREFORMATTED,
+               PLAINTEXT: PREFORMATTED};
+  ('ADDRESS ARTICLE ASIDE BLOCKQUOTE BODY CAPTION CENTER DD DETAILS DIR DIV DL DT FIELDSET FIGCAPTION FIGURE '
+   + 'FOOTER FORM H1 H2 H3 H4 H5 H6 HEADER HGROUP HR HTML LEGEND LI MAIN MENU NAV OL OPTGROUP OPTION P SECTION '
+   + 'SELECT SUMMARY TABLE TBODY TFOOT THEAD TR UL').split(' ').forEach(function (tag) { roles[tag] = BLOCK; });
+  var BREAK = '\uFDD0', NEWLINE = '\uFDD1';
+  var parts = [], entered = [], preformatted = 0;
+  function leave(role) {
+    if (role === BLOCK) parts.push(BREAK);
+    else if (role === CELL) parts.push(' ');
+    else if (role === PREFORMATTED) { parts.push(NEWLINE); --preformatted; }
+  }
+  var node = root;
+  for (;;) {
+    var type = node.nodeType;
+    if (type === 1) {
+      if (!skipped.has(node)) {
+        var role = roles[node.tagName] || 0;
+        if (role === BLOCK) parts.push(BREAK);
+        else if (role === LINE_BREAK) parts.push(NEWLINE);
+        else if (role === PREFORMATTED) { parts.push(NEWLINE); ++preformatted; }
+        var first = node.firstChild;
+        if (first) { entered.push(role); node = first; continue; }
+        leave(role);
+      }
+    } else if (type === 3) {
+      parts.push(preformatted > 0 ? node.data.replace(/\n/g, NEWLINE) : node.data);
+    }
+    var next;
+    while (node !== root && !(next = node.nextSibling)) { node = node.parentNode; leave(entered.pop()); }
+    if (node === root) break;
+    node = next;
+  }
+  return parts.join('').replace(/[ \n\r\t\f]+/g, ' ').replace(/[\uFDD0\uFDD1]/g, '\n');
+})())JS");
+
 // The first form's control of that name (name or id, as the form's elements resolve it).
 QString controlLookup(const QString &name)
 {
@@ -69,9 +122,9 @@ QString linksAndVisibleText()
 {
     // The links first: taken at the moment a links() call in its place would take them.
     return guarded(QStringLiteral("    var links = %1;\n"
-                                  "    var text = document.body ? String(document.body.innerText) : '';\n"
+                                  "    var text = %2;\n"
                                   "    return {value: {links: links, text: text}};")
-                       .arg(kLinks));
+                       .arg(kLinks, kDocumentText));
 }
 
 QString setControlValue(const QString &name, const QString &value)

@@ -13,9 +13,9 @@ namespace DocumentScripts {
 QString links();
 // The doctype and the root element, serialised: the page source as the browser holds it.
 QString source();
-// {links: as links() reads them, text: document.body.innerText, what a reader sees of the page
-// ('' without a body)}: the text a change watch reads after a visit, with the links a crawl reads
-// next, in one call.
+// {links: as links() reads them, text: what a reader sees of the document, read from its nodes
+// as the HTTP engine reads its parse (no layout: see kDocumentText)}: the text a change watch
+// reads after a visit, with the links a crawl reads next, in one call.
 QString linksAndVisibleText();
 // forms.item(0).elements.item(name).value = value
 QString setControlValue(const QString &name, const QString &value);

@@ -17,12 +17,12 @@ struct Answer {
 };
 } // namespace
 
-PageScriptAnswer callPageScript(QWebEnginePage &page, const QString &script, int timeoutMs)
+PageScriptAnswer callPageScript(QWebEnginePage &page, const QString &script, int timeoutMs, quint32 worldId)
 {
     // The answer may come after this call gave up waiting: it then lands in a shared object
     // nobody reads any more, never in this frame.
     auto answer = std::make_shared<Answer>();
-    page.runJavaScript(script, QWebEngineScript::ApplicationWorld, [answer](const QVariant &value) {
+    page.runJavaScript(script, worldId, [answer](const QVariant &value) {
         answer->arrived = true;
         answer->value = value;
         if (answer->loop)

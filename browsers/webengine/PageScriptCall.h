@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QWebEngineScript>
 
 class QWebEnginePage;
 
@@ -17,6 +18,8 @@ struct PageScriptAnswer {
 };
 
 // Runs a script in the page's document and waits for its value in a nested event loop (the
-// page answers through the event loop). Runs in an isolated world: the page's own scripts
-// cannot change what the browser's built-ins do.
-PageScriptAnswer callPageScript(QWebEnginePage &page, const QString &script, int timeoutMs);
+// page answers through the event loop). Runs in an isolated world, so the page's own scripts
+// cannot change what the browser's built-ins do, unless worldId names another (the page's own,
+// QWebEngineScript::MainWorld, for what lives only there).
+PageScriptAnswer callPageScript(QWebEnginePage &page, const QString &script, int timeoutMs,
+                                quint32 worldId = QWebEngineScript::ApplicationWorld);

@@ -17,9 +17,9 @@
 // come, the reports of another load that are not its own) is kept with it and made afresh when a
 // load begins, so nothing of one load is left over for the next.
 //
-// A step between the end of a load and its report (letting the page's scripts settle before the
-// first read) would be a state of its own: entered where a load now ends with its document
-// (loadEnded answers Finished), ReadyState still loading, left by finish() with the report kept.
+// Letting the page's scripts settle is no state of its own: a load ends and is reported as before,
+// and the browser's first document call on the new document settles it (SilentPage keeps its
+// clock), so nothing of the load's reporting waits for it.
 class ShownPage {
 public:
     enum class State {

@@ -1,7 +1,10 @@
 #include "SilentPage.h"
 
+#include "PageSettle.h"
+
 #include <QCoreApplication>
 #include <QWebEngineCertificateError>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineSettings>
 
 namespace {
@@ -23,6 +26,31 @@ SilentPage::SilentPage(QWebEngineProfile *profile, QObject *parent) : QWebEngine
         QWebEngineCertificateError refused = error;
         refused.rejectCertificate();
     });
+    connect(this, &QWebEnginePage::loadingChanged, this, &SilentPage::onLoadingChanged);
+}
+
+void SilentPage::onLoadingChanged(const QWebEngineLoadingInfo &info)
+{
+    switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+        m_settleDue = false;  // what the document holds now is not this load's
+        return;
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+    case QWebEngineLoadingInfo::LoadFailedStatus:
+        m_settleDue = true;
+        m_loadEnded.start();
+        return;
+    case QWebEngineLoadingInfo::LoadStoppedStatus:
+        return;
+    }
+}
+
+int SilentPage::settleRemainingMs(int boundMs) const
+{
+    if (!m_settleDue || boundMs <= 0)
+        return 0;
+    const qint64 left = boundMs - m_loadEnded.elapsed();
+    return left > 0 ? int(left) : 0;
 }
 
 void SilentPage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg)
@@ -54,9 +82,12 @@ QStringList SilentPage::chooseFiles(FileSelectionMode mode, const QStringList &o
     return {};
 }
 
-void SilentPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int, const QString &)
+void SilentPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message, int, const QString &)
 {
-    // The page's console is its own business; it would only clutter the runner's progress.
+    // The page's console is its own business; it would only clutter the runner's progress. The
+    // settle watch speaks through it.
+    if (const std::optional<quint64> nonce = PageSettle::settledWord(message))
+        emit settleReported(*nonce);
 }
 
 bool SilentPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
@@ -67,4 +98,13 @@ bool SilentPage::acceptNavigationRequest(const QUrl &url, NavigationType type, b
 QWebEnginePage *SilentPage::createWindow(WebWindowType)
 {
     return nullptr;  // no page of a crawl opens a window
+}
+
+void SilentPage::triggerAction(WebAction action, bool checked)
+{
+    if (m_historyStep && (action == Back || action == Forward)) {
+        m_historyStep(action);
+        return;
+    }
+    QWebEnginePage::triggerAction(action, checked);
 }

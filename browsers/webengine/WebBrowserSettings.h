@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// What a WebEngineBrowser is told when it is made; setCrawlSettings changes the last three.
+// What a WebEngineBrowser is told when it is made; setCrawlSettings changes the last four.
 struct WebBrowserSettings {
     QString homePage = QStringLiteral("about:blank");    // GoHome
     QString searchPage = QStringLiteral("about:blank");  // GoSearch
@@ -16,4 +16,8 @@ struct WebBrowserSettings {
     int parallel = 1;
     // A renderer whose memory grows beyond this is ended and its page counted unreadable; 0 = no limit.
     int pageMemoryMb = 1024;
+    // Before the first read of a page its scripts may settle this long at most, counted from the
+    // end of its load (see PageSettle); 0: read at once. The programs ask for it (BrowserSetup);
+    // a browser made without it reads at once.
+    int settleMs = 0;
 };

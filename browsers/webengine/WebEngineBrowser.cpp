@@ -5,15 +5,16 @@
 #include "LoadOutcome.h"
 #include "NavigationKind.h"
 #include "PageScriptCall.h"
+#include "PageSettle.h"
 #include "RendererMemoryWatch.h"
 #include "RequestFilter.h"
 #include "RequestPacer.h"
 #include "SilentPage.h"
 
 #include <QWebEngineDownloadRequest>
-#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QEventLoop>
 #include <algorithm>
@@ -25,6 +26,7 @@ WebEngineBrowser::WebEngineBrowser(const WebBrowserSettings &settings, QObject *
     : Browser(parent), m_settings(settings)
 {
     m_profile = new QWebEngineProfile(this);  // no storage name: off the record
+    installSettleWatch();
     installPacer();
     RequestFilter::Rules rules;
     rules.crawlOnly = m_settings.crawlResourcesOnly;
@@ -86,15 +88,27 @@ void WebEngineBrowser::follow(SilentPage *page)
     page->setNavigationFilter([this](const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame) {
         return acceptNavigation(url, int(type), isMainFrame);
     });
+    // The view's Back and Forward walk the pages shown, as the window's buttons do.
+    page->setHistoryStep([this](QWebEnginePage::WebAction action) {
+        if (action == QWebEnginePage::Back ? canGoBack() : canGoForward())
+            action == QWebEnginePage::Back ? GoBack() : GoForward();
+    });
 }
 
 void WebEngineBrowser::unfollow(SilentPage *page)
 {
     page->disconnect(this);
     page->setNavigationFilter({});
+    page->setHistoryStep({});
 }
 
 void WebEngineBrowser::Navigate(const QString &url)
+{
+    m_history.navigating();
+    go(url);
+}
+
+void WebEngineBrowser::go(const QString &url)
 {
     const QUrl target = navigationTarget(url);
     switch (classifyNavigation(target, m_page->url(), m_shown.loading())) {
@@ -157,8 +171,10 @@ bool WebEngineBrowser::acceptNavigation(const QUrl &url, int type, bool isMainFr
 
 void WebEngineBrowser::onUrlChanged(const QUrl &url)
 {
-    if (m_shown.urlChanged(url))
+    if (m_shown.urlChanged(url)) {
+        m_history.shown(addressText(url));  // a jump has landed
         endLoad(std::nullopt);
+    }
 }
 
 void WebEngineBrowser::beginLoad()
@@ -176,6 +192,11 @@ void WebEngineBrowser::endLoad(const std::optional<ShownPage::Report> &report)
     m_pageTimer.stop();
     m_startGraceTimer.stop();
     m_shown.finish(report, m_timings);
+    if (report)
+        m_history.shown(report->completedUrl);
+    else
+        m_history.nothingShown();
+    emit historyChanged();
     if (report) {
         if (!report->unreadableReason.isEmpty())
             emit pageUnreadable(report->completedUrl, report->unreadableReason);
@@ -375,16 +396,26 @@ void WebEngineBrowser::GoSearch()
 
 void WebEngineBrowser::GoBack()
 {
-    if (!m_page->history()->canGoBack())
-        throw EngineError(QStringLiteral("There is no page to go back to"));
-    m_page->triggerAction(QWebEnginePage::Back);
+    walk(m_history.back(), "There is no page to go back to");
 }
 
 void WebEngineBrowser::GoForward()
 {
-    if (!m_page->history()->canGoForward())
-        throw EngineError(QStringLiteral("There is no page to go forward to"));
-    m_page->triggerAction(QWebEnginePage::Forward);
+    walk(m_history.forward(), "There is no page to go forward to");
+}
+
+// The page a step away is loaded as Navigate loads a page (a jump when it is another fragment of
+// the document shown); the step is taken once it is shown.
+void WebEngineBrowser::walk(const std::optional<QString> &url, const char *noPage)
+{
+    if (!url)
+        throw EngineError(QString::fromLatin1(noPage));
+    emit historyChanged();
+    go(*url);
+    if (!m_shown.loading()) {  // nothing to load there
+        m_history.nothingShown();
+        emit historyChanged();
+    }
 }
 
 void WebEngineBrowser::Stop()
@@ -403,16 +434,32 @@ void WebEngineBrowser::Refresh()
         m_page->triggerAction(QWebEnginePage::Reload);
 }
 
-void WebEngineBrowser::setCrawlSettings(int parallel, int pageTimeoutMs, int pageMemoryMb)
+void WebEngineBrowser::setCrawlSettings(int parallel, int pageTimeoutMs, int pageMemoryMb, int settleMs)
 {
     m_settings.parallel = std::max(1, parallel);
     m_settings.pageTimeoutMs = std::max(0, pageTimeoutMs);
     m_settings.pageMemoryMb = std::max(0, pageMemoryMb);
+    m_settings.settleMs = std::clamp(settleMs, 0, PageSettle::kLongestBoundMs);
     m_memoryWatch->setLimitMb(m_settings.pageMemoryMb);
+    installSettleWatch();
     // Fewer pages ahead: those beyond the new lookahead are let go at the next hint.
 }
 
 int WebEngineBrowser::lookahead() const
 {
     return m_settings.parallel > 1 ? m_settings.parallel - 1 : 0;
+}
+
+// Documents created from now on carry the watch (or no longer do); those already there keep what
+// they were made with, and one without it has nothing to settle.
+void WebEngineBrowser::installSettleWatch()
+{
+    QWebEngineScriptCollection &scripts = *m_profile->scripts();
+    const QWebEngineScript watch = PageSettle::watchScript();
+    const bool installed = !scripts.find(watch.name()).isEmpty();
+    if (m_settings.settleMs > 0 && !installed)
+        scripts.insert(watch);
+    else if (m_settings.settleMs <= 0 && installed)
+        for (const QWebEngineScript &script : scripts.find(watch.name()))
+            scripts.remove(script);
 }

@@ -3,6 +3,7 @@
 #include "Browser.h"
 #include "BrowserTimings.h"
 #include "FetchedAnswer.h"
+#include "ShownHistory.h"
 #include "ShownPage.h"
 #include "WebBrowserSettings.h"
 
@@ -50,6 +51,11 @@ class SilentPage;
 // when the renderers together take more than their budget (see RendererMemoryWatch): such a page
 // loaded ahead is loaded afresh by its visit, as without lookahead.
 //
+// Settle: with settings.settleMs > 0 the first document call on a page that has loaded (a read,
+// or a form call) first lets the work the page's scripts started finish, at most settleMs from
+// the end of its load (PageSettle); a page loaded ahead has been settling since its own load
+// ended, so its visit seldom waits. Later calls on the same document go at once.
+//
 // A page that cannot be read is a page without a document (see Browser): a failed load, which
 // shows Chromium's own error page; a load that timed out before its document arrived; a
 // renderer that died; a document that does not answer a call within the document-call limit
@@ -82,8 +88,12 @@ public:
     int errorStatus() const override { return m_shown.errorStatus(); }
 
     void GoHome() override;
+    // Back and Forward walk the pages shown, in order, whichever page Chromium loaded each in (see
+    // ShownHistory): the page gone to is loaded afresh in the page shown, as a Navigate to it.
     void GoBack() override;
     void GoForward() override;
+    bool canGoBack() const override { return m_history.canGoBack(); }
+    bool canGoForward() const override { return m_history.canGoForward(); }
     void Stop() override;
     void Refresh() override;
     void GoSearch() override;
@@ -98,9 +108,9 @@ public:
     // document (Navigate would jump within it): the document may have changed since.
     void loadAfresh(const QUrl &target);
 
-    // Pages requested at once, the page timeout and the page memory limit, from the next load on
-    // (the window's crawl settings).
-    void setCrawlSettings(int parallel, int pageTimeoutMs, int pageMemoryMb);
+    // Pages requested at once, the page timeout, the page memory limit and the settle bound, from
+    // the next load on (the window's crawl settings).
+    void setCrawlSettings(int parallel, int pageTimeoutMs, int pageMemoryMb, int settleMs);
 
     int lookahead() const override;
     void hintUpcoming(const QStringList &urls) override;
@@ -129,6 +139,9 @@ private:
     SilentPage *makePage();
     void follow(SilentPage *page);
     void unfollow(SilentPage *page);
+    // What Navigate does, for a new page or a step in the history.
+    void go(const QString &url);
+    void walk(const std::optional<QString> &url, const char *noPage);
     // A load or a jump Navigate asked for.
     void startLoad(const QUrl &target, ShownPage::Request request);
 
@@ -167,6 +180,9 @@ private:
     // Links read along with the page's text, for the links() call that comes next, if it comes
     // before anything else has happened; nullopt otherwise.
     std::optional<QStringList> takeLinksReadWithText();
+    // Before the first call on a document that has loaded: its scripts settle (PageSettle).
+    void settleBeforeFirstCall();
+    void installSettleWatch();  // in every page's documents while settleMs > 0
     bool ownLoadUnderWay() const;  // the page is loading a document of its own
     void awaitOwnLoad(int limitMs);
     void requireDocument() const;
@@ -186,6 +202,7 @@ private:
     SilentPage *m_page = nullptr;
 
     ShownPage m_shown;  // the load the engine waits for, and the document it reads
+    ShownHistory m_history;  // the pages shown, for Back and Forward
     QTimer m_pageTimer;
     QTimer m_startGraceTimer;
     BrowserTimings m_timings;

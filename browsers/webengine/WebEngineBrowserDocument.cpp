@@ -6,6 +6,7 @@
 #include "EngineError.h"
 #include "LoadOutcome.h"
 #include "PageScriptCall.h"
+#include "PageSettle.h"
 #include "SilentPage.h"
 
 #include <QElapsedTimer>
@@ -35,6 +36,7 @@ std::optional<QVariant> WebEngineBrowser::documentCall(const QString &script, co
 {
     m_linksReadWithText.reset();  // this call may change the page
     requireDocument();
+    settleBeforeFirstCall();
     const auto suspect = [this] { return m_shown.document() == ShownPage::Document::Suspect; };
     for (int attempt = 0;; ++attempt) {
         if (m_shown.document() == ShownPage::Document::Unreadable)
@@ -82,6 +84,37 @@ std::optional<QVariant> WebEngineBrowser::documentCall(const QString &script, co
         ++m_timings.rereads;
         awaitOwnLoad(documentCallLimitMs());
     }
+}
+
+void WebEngineBrowser::settleBeforeFirstCall()
+{
+    if (m_settings.settleMs <= 0)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    bool waited = false;
+    for (int attempt = 0; attempt <= kRereads; ++attempt) {
+        // A document still loading, or one whose load timed out, is read as it stands.
+        if (m_shown.loading() || m_shown.document() != ShownPage::Document::Readable || m_shown.rendererGone())
+            break;
+        const int remainingMs = m_page->settleRemainingMs(m_settings.settleMs);
+        m_page->markSettled();
+        if (remainingMs <= 0)
+            break;
+        const PageSettle::Outcome outcome = PageSettle::await(*m_page, remainingMs, m_settings.settleMs);
+        if (attempt == 0)
+            ++m_timings.settleChecks;
+        waited = waited || outcome != PageSettle::Outcome::Quiet;
+        if (outcome == PageSettle::Outcome::Bound)
+            ++m_timings.settlesAtBound;
+        // Its scripts took the page elsewhere: where they took it is what settles and is read.
+        if (outcome != PageSettle::Outcome::Left || !ownLoadUnderWay())
+            break;
+        awaitOwnLoad(documentCallLimitMs());
+    }
+    m_timings.settleNs += clock.nsecsElapsed();
+    if (waited)
+        ++m_timings.settleWaits;
 }
 
 bool WebEngineBrowser::ownLoadUnderWay() const

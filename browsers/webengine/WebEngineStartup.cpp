@@ -44,8 +44,11 @@ void setDefaultChromiumFlags(const QString &extra)
 {
     if (qEnvironmentVariableIsSet(kFlagsVariable))
         return;
+    // Pages without a view are hidden to Chromium, which would slow their timers down to one run a
+    // second or less: a crawl's pages (and pages loaded ahead) run their scripts as a shown page
+    // does, so they settle in the time they take there.
     QString flags = QStringLiteral("--disable-gpu --disable-background-networking --disable-component-update "
-                                   "--no-first-run --disable-sync");
+                                   "--no-first-run --disable-sync --disable-background-timer-throttling");
     if (!extra.isEmpty())
         flags += u' ' + extra;
     qputenv(kFlagsVariable, flags.toUtf8());

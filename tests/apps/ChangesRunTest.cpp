@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kWaitMs = 120000;
-
 // Pages by path, each answering with a status and a body the test sets; held pages answer only
 // after release().
 class EditableSite {
@@ -269,7 +267,7 @@ TEST_F(ChangesRunTest, AKilledRunLeavesTheStoreAsItWasAndAStoreInUseRefusesASeco
     QStringList args = arguments(lines, {"--parallel", "1"});
     args.removeOne("--quiet");
     RunnerProcess killed(args);
-    ASSERT_TRUE(killed.waitForStderr(site.url("/a.html"), kWaitMs)) << killed.standardError().toStdString();
+    ASSERT_TRUE(killed.waitForStderr(site.url("/a.html"), kRunnerWaitMs)) << killed.standardError().toStdString();
 
     // Meanwhile a second run of the same store is refused before it starts.
     const int requests = site.requests();
@@ -280,7 +278,7 @@ TEST_F(ChangesRunTest, AKilledRunLeavesTheStoreAsItWasAndAStoreInUseRefusesASeco
     EXPECT_EQ(site.requests(), requests);
 
     killed.sendSignal(SIGKILL);
-    killed.finish(kWaitMs);
+    killed.finish(kRunnerWaitMs);
     EXPECT_EQ(bytes(store()), stored);
     site.release();
 
@@ -305,11 +303,11 @@ TEST_F(ChangesRunTest, AStoppedRunCountsAsNoRun)
     QStringList args = arguments(lines, {"--parallel", "1"});
     args.removeOne("--quiet");
     RunnerProcess stopped(args);
-    ASSERT_TRUE(stopped.waitForStderr(site.url("/a.html"), kWaitMs)) << stopped.standardError().toStdString();
+    ASSERT_TRUE(stopped.waitForStderr(site.url("/a.html"), kRunnerWaitMs)) << stopped.standardError().toStdString();
     stopped.sendSignal(SIGTERM);
-    ASSERT_TRUE(stopped.waitForStderr("stopping", kWaitMs));
+    ASSERT_TRUE(stopped.waitForStderr("stopping", kRunnerWaitMs));
     site.release();
-    ASSERT_TRUE(stopped.finish(kWaitMs));
+    ASSERT_TRUE(stopped.finish(kRunnerWaitMs));
     EXPECT_EQ(stopped.exitCode(), 0);
     EXPECT_TRUE(stopped.standardError().contains(
         "changes: the run did not complete, so it counts as no run: the store is left as it was"))

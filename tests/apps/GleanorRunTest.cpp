@@ -1,6 +1,7 @@
 // gleanor-run end to end: the real browser crawling pages served on 127.0.0.1, driven as a
 // child process with --out into a temporary folder.
 
+#include "EventWait.h"
 #include "QtPrinters.h"
 #include "RunnerProcess.h"
 #include "TestSite.h"
@@ -12,14 +13,11 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTest>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
 namespace {
-
-constexpr int kWaitMs = 120000;
 
 class GleanorRunTest : public testing::Test {
 protected:
@@ -282,11 +280,11 @@ TEST_F(GleanorRunTest, SignalStopsAfterTheCurrentLineAndTheBoxesAreWritten)
     // One page at a time, so the request for page 3 means the crawl has reached it.
     RunnerProcess runner({"--parallel", "1", "--out", outDir(), writeScript(sigcrawlScript(m_site))});
     // Page 3 is held until the runner has taken the signal in: the stop lands mid-crawl.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_site.requests("/sigcrawl/3.html") > 0; }, kWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return m_site.requests("/sigcrawl/3.html") > 0; }, kRunnerWaitMs));
     runner.sendSignal(SIGINT);
-    ASSERT_TRUE(runner.waitForStderr(QStringLiteral("stopping"), kWaitMs)) << runner.standardError().toStdString();
+    ASSERT_TRUE(runner.waitForStderr(QStringLiteral("stopping"), kRunnerWaitMs)) << runner.standardError().toStdString();
     m_site.server().release();
-    ASSERT_TRUE(runner.finish(kWaitMs));
+    ASSERT_TRUE(runner.finish(kRunnerWaitMs));
     EXPECT_EQ(runner.exitCode(), 0) << runner.standardError().toStdString();
 
     // Page 3's block ran to its end; no later page was visited.
@@ -299,11 +297,11 @@ TEST_F(GleanorRunTest, SignalStopsAfterTheCurrentLineAndTheBoxesAreWritten)
 TEST_F(GleanorRunTest, SecondSignalEndsAtOnceWithTheBoxesWritten)
 {
     RunnerProcess runner({"--parallel", "1", "--out", outDir(), writeScript(sigcrawlScript(m_site))});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_site.requests("/sigcrawl/3.html") > 0; }, kWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return m_site.requests("/sigcrawl/3.html") > 0; }, kRunnerWaitMs));
     runner.sendSignal(SIGTERM);
-    ASSERT_TRUE(runner.waitForStderr(QStringLiteral("stopping"), kWaitMs));
+    ASSERT_TRUE(runner.waitForStderr(QStringLiteral("stopping"), kRunnerWaitMs));
     runner.sendSignal(SIGTERM);  // page 3 still hangs: only the second signal can end this
-    ASSERT_TRUE(runner.finish(kWaitMs));
+    ASSERT_TRUE(runner.finish(kRunnerWaitMs));
     EXPECT_EQ(runner.exitCode(), 128 + SIGTERM);
     EXPECT_EQ(box("result"), mails({"p1", "p2"}, "sig.test"));
     EXPECT_EQ(box("follow").size(), 20);
@@ -356,11 +354,11 @@ TEST_F(GleanorRunTest, ACheckpointKeepsWhatWasCollectedThroughAKill)
     RunnerProcess runner({"--out", outDir(), "--checkpoint", "0.2", "--page-timeout", "120",
                           writeScript(sigcrawlScript(m_site))});
     // Page 3 is held: by then pages 1 and 2 are harvested, and a checkpoint shows them.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_site.requests("/sigcrawl/3.html") > 0; }, kWaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box("result") == mails({"p1", "p2"}, "sig.test"); }, kWaitMs))
+    ASSERT_TRUE(waitUntil([&] { return m_site.requests("/sigcrawl/3.html") > 0; }, kRunnerWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return box("result") == mails({"p1", "p2"}, "sig.test"); }, kRunnerWaitMs))
         << box("result").join(' ').toStdString();
     runner.sendSignal(SIGKILL);
-    ASSERT_TRUE(runner.finish(kWaitMs));
+    ASSERT_TRUE(runner.finish(kRunnerWaitMs));
     EXPECT_EQ(box("result"), mails({"p1", "p2"}, "sig.test"));
     EXPECT_EQ(box("follow").size(), 20);
     EXPECT_EQ(box("history").mid(1, 2), (QStringList{url("/sigcrawl/index.html"), url("/sigcrawl/index.html")}));

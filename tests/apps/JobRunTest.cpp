@@ -1,6 +1,7 @@
 // gleanor-run --job: a run killed with SIGKILL at random moments and started again each time ends
 // with the boxes of a run never interrupted, with each engine, one page at a time or ahead.
 
+#include "EventWait.h"
 #include "RunnerProcess.h"
 #include "TestSite.h"
 #include "TextFile.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QTest>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -100,7 +100,7 @@ TEST_P(JobRun, KilledAtRandomMomentsAndStartedAgainItEndsWithTheBoxesOfARunNever
         if (attempt < 3) {
             // A moment somewhere in what is left of the crawl, as the server sees it.
             killAt = std::min(wholeRequests - 2, killAt + 2 + int(random.bounded(wholeRequests / 3)));
-            const bool reached = QTest::qWaitFor(
+            const bool reached = waitUntil(
                 [&] { return site.filteredRequests() - start >= killAt + kills; }, kRunTimeoutMs);
             if (reached) {
                 run.sendSignal(SIGKILL);
@@ -164,7 +164,7 @@ TEST(JobFolderRefused, AnotherScriptADamagedFolderAndAFolderOfOtherFilesAreNamed
     const QStringList base = {"--quiet", "--engine", "http", "--job", jobDir};
     {
         RunnerProcess first(base + QStringList{script});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return site.requests("/hang.html") > 0; }, kRunTimeoutMs));
+        ASSERT_TRUE(waitUntil([&] { return site.requests("/hang.html") > 0; }, kRunTimeoutMs));
         first.sendSignal(SIGKILL);
         ASSERT_TRUE(first.finish(kRunTimeoutMs));
     }
@@ -201,7 +201,7 @@ TEST(JobFolderRefused, AnotherScriptADamagedFolderAndAFolderOfOtherFilesAreNamed
     // Resumed, the run waits for that page again: the job is under way, not finished.
     {
         RunnerProcess again(base + QStringList{script});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return site.requests("/hang.html") > 1; }, kRunTimeoutMs));
+        ASSERT_TRUE(waitUntil([&] { return site.requests("/hang.html") > 1; }, kRunTimeoutMs));
         EXPECT_EQ(site.requests("/after.html"), 1);  // visited before the kill, not again
         again.sendSignal(SIGKILL);
         ASSERT_TRUE(again.finish(kRunTimeoutMs));

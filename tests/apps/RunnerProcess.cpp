@@ -1,6 +1,7 @@
 #include "RunnerProcess.h"
 
-#include <QTest>
+#include "EventWait.h"
+
 #include <signal.h>
 
 namespace {
@@ -37,7 +38,7 @@ void RunnerProcess::drain()
 bool RunnerProcess::waitForStderr(const QString &text, int timeoutMs)
 {
     const QByteArray wanted = text.toUtf8();
-    return QTest::qWaitFor(
+    return waitUntil(
         [&] {
             drain();
             return m_err.contains(wanted) || m_process.state() == QProcess::NotRunning;

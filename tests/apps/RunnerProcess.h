@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+// How long a test waits for a runner's output or its end: generous, for a loaded machine.
+constexpr int kRunnerWaitMs = 120000;
+
 // gleanor-run as a child process, the way cron or a shell runs it: no display, and (as tests
 // may run as root) the sandbox variable set.
 class RunnerProcess {

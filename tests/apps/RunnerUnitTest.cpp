@@ -8,6 +8,8 @@
 #include "TextFile.h"
 #include "WebEngineStartup.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,7 +30,7 @@ TEST(RunOptionsTest, EveryOptionReachesItsField)
                                                        "--no-sandbox", "--quiet", "--checkpoint", "5", "--shard", "2/5", "--engine", "http",
                                                        "--parallel", "12", "--obey-robots", "--delay", "250",
                                                        "--per-host", "3", "--user-agent", " AcmeBot/2 (x) ",
-                                                       "--page-memory", "300",
+                                                       "--page-memory", "300", "--settle", "2500",
                                                        "--changes", "site.store", "--changes-exit",
                                                        "--changes-diff", "--changes-ignore", "\\d+ visitors",
                                                        "--changes-ignore", "^Updated .*$", "job.scrx"}));
@@ -51,6 +53,7 @@ TEST(RunOptionsTest, EveryOptionReachesItsField)
     EXPECT_EQ(o.engine, BrowserEngine::Http);
     EXPECT_EQ(o.browser.parallel, 12);
     EXPECT_EQ(o.browser.pageMemoryMb, 300);
+    EXPECT_EQ(o.browser.settleMs, 2500);
     EXPECT_TRUE(o.browser.politeness.obeyRobots);
     EXPECT_EQ(o.browser.politeness.delayMs, 250);
     EXPECT_EQ(o.browser.politeness.perHost, 3);
@@ -74,6 +77,7 @@ TEST(RunOptionsTest, DefaultsWhenOnlyTheScriptIsGiven)
     EXPECT_EQ(parsed.options.engine, BrowserEngine::Chromium);
     EXPECT_EQ(parsed.options.browser.parallel, 4);
     EXPECT_EQ(parsed.options.browser.pageMemoryMb, 1024);
+    EXPECT_EQ(parsed.options.browser.settleMs, 1000);
     EXPECT_TRUE(parsed.options.browser.politeness == PolitenessSettings());  // a script runs as written
     EXPECT_FALSE(parsed.options.browser.politeness.paced());
     EXPECT_TRUE(parsed.options.changesStore.isEmpty());
@@ -91,6 +95,11 @@ TEST(RunOptionsTest, HelpIsAskedByEitherName)
 TEST(RunOptionsTest, PageTimeoutZeroMeansNone)
 {
     EXPECT_EQ(parseRunOptions(argv({"--page-timeout", "0", "a.scrx"})).options.browser.pageTimeoutMs, 0);
+}
+
+TEST(RunOptionsTest, SettleZeroReadsAtOnce)
+{
+    EXPECT_EQ(parseRunOptions(argv({"--settle", "0", "a.scrx"})).options.browser.settleMs, 0);
 }
 
 TEST(RunOptionsTest, CheckTakesTheScriptAlone)
@@ -131,6 +140,9 @@ TEST(RunOptionsTest, BadUsageIsReportedWithItsReason)
         {argv({"--delay", "3600001", "a.scrx"}), "--delay wants a whole number of milliseconds"},
         {argv({"--per-host", "0", "a.scrx"}), "--per-host wants a whole number of requests from 1 to 64, not \"0\""},
         {argv({"--per-host", "65", "a.scrx"}), "--per-host wants a whole number of requests"},
+        {argv({"--settle", "-1", "a.scrx"}), "--settle wants a whole number of milliseconds from 0 to 60000, not \"-1\""},
+        {argv({"--settle", "60001", "a.scrx"}), "--settle wants a whole number of milliseconds"},
+        {argv({"--settle", "0.5", "a.scrx"}), "--settle wants a whole number of milliseconds"},
         {argv({"--user-agent", " ", "a.scrx"}), "--user-agent wants one line of text"},
         {argv({"--user-agent", "a\r\nX-Evil: 1", "a.scrx"}), "--user-agent wants one line of text"},
         {argv({"--changes", "", "a.scrx"}), "--changes wants the file of its store"},
@@ -161,6 +173,23 @@ TEST(RunBoxesTest, BoxFilesAreUtf8WithLfAndScriptsUtf8WithBomAndCrLf)
     EXPECT_EQ(TextFile::splitLines(TextFile::decode(boxFileBytes(box))), box.lines());
     EXPECT_EQ(TextFile::splitLines(TextFile::decode(scriptFileBytes(box))), box.lines());
     EXPECT_EQ(boxFileBytes(MemoryBox()), QByteArray());
+}
+
+TEST(RunBoxesTest, TheOutFolderHoldsEachBoxAsItsFileBytesWhateverItsSize)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    RunBoxes boxes(0);
+    for (int i = 0; i < 20000; ++i)  // some hundred kilobytes: written a piece at a time
+        boxes.visited.append(QStringLiteral("http://h\u00e9.test/p/%1.html").arg(i));
+    boxes.result.append(QStringLiteral("only line"));
+    boxes.writeFolder(dir.path());
+    for (const auto &[name, box] : {std::pair<const char *, const Box *>{"visited.txt", &boxes.visited},
+                                    {"result.txt", &boxes.result}, {"follow.txt", &boxes.follow}}) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(file.readAll(), boxFileBytes(*box)) << name;
+    }
 }
 
 TEST(SandboxTest, TurnedOffOnlyForRootAndOnlyWhenAsked)

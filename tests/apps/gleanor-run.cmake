@@ -15,6 +15,7 @@ add_executable(gleanor_run_tests
   ${CMAKE_CURRENT_LIST_DIR}/LinkFormsDifferentialTest.cpp ${CMAKE_CURRENT_LIST_DIR}/AutoEngineTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PolitenessRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChangesRunTest.cpp ${CMAKE_CURRENT_LIST_DIR}/JobRunTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SettleRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DifferentialRun.h ${CMAKE_CURRENT_LIST_DIR}/DifferentialRun.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RunnerProcess.h ${CMAKE_CURRENT_LIST_DIR}/RunnerProcess.cpp)
 target_link_libraries(gleanor_run_tests PRIVATE gleanor_testsite gleanor_textio gleanor_crawl_support Qt6::Test
@@ -33,10 +34,11 @@ set_tests_properties(gleanor-run.demo PROPERTIES TIMEOUT 300 PASS_REGULAR_EXPRES
 # namespace of the test's own: lookahead against one page at a time.
 add_executable(real_site_tests
   ${CMAKE_CURRENT_LIST_DIR}/RealSiteTestMain.cpp ${CMAKE_CURRENT_LIST_DIR}/RealSiteTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RealSiteChangesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DifferentialRun.h ${CMAKE_CURRENT_LIST_DIR}/DifferentialRun.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RunnerProcess.h ${CMAKE_CURRENT_LIST_DIR}/RunnerProcess.cpp)
-target_link_libraries(real_site_tests PRIVATE gleanor_testserver gleanor_testprinters gleanor_textio Qt6::Test
-  GTest::gtest)
+target_link_libraries(real_site_tests PRIVATE gleanor_testserver gleanor_testprinters gleanor_textio
+  gleanor_crawl_support Qt6::Test GTest::gtest)
 target_compile_definitions(real_site_tests PRIVATE GLEANOR_RUN="$<TARGET_FILE:gleanor-run>")
 add_dependencies(real_site_tests gleanor-run)
 # One process: the namespace is entered once, before any thread.

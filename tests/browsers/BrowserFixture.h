@@ -6,12 +6,12 @@
 // (tests/browsers/<engine>/EngineUnderTest.h).
 
 #include "Browser.h"
+#include "EventWait.h"
 #include "QtPrinters.h"
 #include "TestSite.h"
 
 #include <QObject>
 #include <QStringList>
-#include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -83,7 +83,7 @@ protected:
     static TestSite &site() { return *s_site; }
     static QString url(const QString &path) { return s_site->url(path); }
 
-    static bool waitFor(const std::function<bool()> &condition) { return QTest::qWaitFor(condition, kWaitMs); }
+    static bool waitFor(const std::function<bool()> &condition) { return waitUntil(condition, kWaitMs); }
     // The engine's way: sleep on events until the browser is complete.
     bool waitComplete()
     {

@@ -10,6 +10,7 @@
 #include "ResettingServer.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -264,6 +265,16 @@ TYPED_TEST(BrowserTest, PageTextIsWhatAReaderSeesAndNoneWithoutADocument)
     EXPECT_EQ(this->browser().links(), QStringList());  // read with the text
 }
 
+// The document's words whatever its style sheets do with them on a screen, so the text is the
+// same in every engine and in a page of any size.
+TYPED_TEST(BrowserTest, PageTextIsTheDocumentsWhateverItsStyle)
+{
+    this->visit(this->url("/styled.html"));
+    EXPECT_EQ(PageText::normalised(this->browser().pageText().value_or("<none>")).split(u'\n'),
+              (QStringList{"Hidden by a style sheet", "quiet words", "Sidebar on wide screens", "not visible",
+                           "left right", "line one", "line two"}));
+}
+
 TYPED_TEST(BrowserTest, PageSourceIsTheDocumentInItsCharset)
 {
     const struct {
@@ -401,6 +412,59 @@ TYPED_TEST(BrowserTest, BackForwardHomeAndSearch)
     EXPECT_EQ(this->completed(), (QStringList{this->url("/landing.html"), this->url("/form.html"),
                                               this->url("/landing.html"), this->url("/form.html")}));
     EXPECT_EQ(errorMessageOf([this] { this->browser().GoForward(); }), "There is no page to go forward to");
+}
+
+// Back walks every page shown, in order, whichever pages were loaded ahead, then has nowhere to
+// go: the browser says so before the step (a window greys its button), and GoBack is an error.
+// Forward walks them again. A new page drops the pages ahead of the place.
+TYPED_TEST(BrowserTest, BackAndForwardWalkEveryPageShownWhateverThePagesLoadedAhead)
+{
+    // A step of the history, over once the page is shown.
+    const auto step = [this](void (Browser::*operation)()) {
+        const qsizetype before = this->completed().size();
+        (this->browser().*operation)();
+        EXPECT_TRUE(this->waitFor([&] { return this->completed().size() == before + 1; }));
+        EXPECT_TRUE(this->waitComplete());
+    };
+    QStringList pages;
+    for (int i = 50; i < 56; ++i)
+        pages.append(this->url(QStringLiteral("/slow/%1.html").arg(i)));
+    for (const int parallel : {1, 4}) {
+        SCOPED_TRACE(parallel);
+        typename TypeParam::Settings settings;
+        settings.parallel = parallel;
+        this->makeBrowser(settings);
+        QSignalSpy changes(&this->browser(), &Browser::historyChanged);
+        EXPECT_FALSE(this->browser().canGoBack());
+        EXPECT_FALSE(this->browser().canGoForward());
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            this->browser().hintUpcoming(pages.mid(i + 1, this->browser().lookahead()));  // as a follow-all block does
+            this->visit(pages[i]);
+        }
+        this->browser().hintUpcoming({});
+        EXPECT_GT(changes.size(), 0);
+        for (qsizetype i = pages.size() - 2; i >= 0; --i) {
+            ASSERT_TRUE(this->browser().canGoBack()) << i;
+            step(&Browser::GoBack);
+            EXPECT_EQ(this->browser().LocationURL(), pages[i]);
+            EXPECT_TRUE(this->browser().canGoForward());
+        }
+        EXPECT_FALSE(this->browser().canGoBack());
+        EXPECT_EQ(errorMessageOf([this] { this->browser().GoBack(); }), "There is no page to go back to");
+        for (qsizetype i = 1; i < pages.size(); ++i) {
+            ASSERT_TRUE(this->browser().canGoForward()) << i;
+            step(&Browser::GoForward);
+            EXPECT_EQ(this->browser().LocationURL(), pages[i]);
+        }
+        EXPECT_FALSE(this->browser().canGoForward());
+
+        step(&Browser::GoBack);
+        step(&Browser::GoBack);
+        this->visit(this->url("/after.html"));
+        EXPECT_FALSE(this->browser().canGoForward());
+        step(&Browser::GoBack);
+        EXPECT_EQ(this->browser().LocationURL(), pages[pages.size() - 3]);
+    }
 }
 
 // --- lookahead -------------------------------------------------------------------------------

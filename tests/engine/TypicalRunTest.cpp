@@ -7,7 +7,7 @@ namespace {
 // The e-mail harvesting run: start page S links to ten section pages P0..P9 (and a mail and
 // a script link); each Pi links to five pages Qi0..Qi4 and back to S; each Qij to one page
 // Rij; each Rij to one page Zij. Every page but S carries its own mail link.
-void buildSite(EngineFixture &f)
+void buildTypicalSite(EngineFixture &f)
 {
     QStringList sections = {"mailto:info@site.org", "javascript:void(0)"};
     for (int i = 0; i < 10; ++i)
@@ -32,7 +32,7 @@ void buildSite(EngineFixture &f)
 TEST(TypicalRun, HarvestsTheSiteToDepthOne)
 {
     EngineFixture f;
-    buildSite(f);
+    buildTypicalSite(f);
     f.setScript({"SurfToFollowUrlOnly \"http://site.org/\"", "ExtractLinksToFollow", "FollowAllLinksInFollow \"1\"",
                  "ExtractEMailsToResult", "FollowAllLinksInFollowEnd"});
     f.engine.Start();

@@ -22,7 +22,7 @@ protected:
 TEST_F(CrawlSettingsTest, AnEmptyStoreGivesTheDefaults)
 {
     const CrawlSettings s = CrawlSettings::load(store);
-    EXPECT_EQ(s, (CrawlSettings{4, 1024, 60}));
+    EXPECT_EQ(s, (CrawlSettings{4, 1024, 60, 1000}));
     EXPECT_EQ(s.pageTimeoutMs(), 60000);
 }
 
@@ -30,7 +30,8 @@ TEST_F(CrawlSettingsTest, AnEmptyStoreGivesTheDefaults)
 // (0) included.
 TEST_F(CrawlSettingsTest, SavedSettingsComeBack)
 {
-    for (const CrawlSettings &s : {CrawlSettings{1, 0, 0}, CrawlSettings{16, 65536, 3600}, CrawlSettings{7, 300, 15}}) {
+    for (const CrawlSettings &s : {CrawlSettings{1, 0, 0, 0}, CrawlSettings{16, 65536, 3600, 60000},
+                                   CrawlSettings{7, 300, 15, 250}}) {
         s.save(store);
         store.sync();
         EXPECT_EQ(CrawlSettings::load(store), s);
@@ -57,6 +58,9 @@ TEST_F(CrawlSettingsTest, StoredValuesAreBroughtIntoRange)
         {"crawl/pageTimeoutS", -5, {4, 1024, 0}},
         {"crawl/pageTimeoutS", 86400, {4, 1024, 3600}},
         {"crawl/pageTimeoutS", "", {4, 1024, 60}},
+        {"crawl/settleMs", -1, {4, 1024, 60, 0}},
+        {"crawl/settleMs", 100000, {4, 1024, 60, 60000}},
+        {"crawl/settleMs", "soon", {4, 1024, 60, 1000}},
     };
     for (const auto &c : cases) {
         store.clear();
@@ -67,10 +71,11 @@ TEST_F(CrawlSettingsTest, StoredValuesAreBroughtIntoRange)
 
 TEST_F(CrawlSettingsTest, SavingBringsValuesIntoRange)
 {
-    CrawlSettings{40, -2, 999999}.save(store);
+    CrawlSettings{40, -2, 999999, -7}.save(store);
     EXPECT_EQ(store.value(QStringLiteral("crawl/parallel")).toInt(), 16);
     EXPECT_EQ(store.value(QStringLiteral("crawl/pageMemoryMb")).toInt(), 0);
     EXPECT_EQ(store.value(QStringLiteral("crawl/pageTimeoutS")).toInt(), 3600);
+    EXPECT_EQ(store.value(QStringLiteral("crawl/settleMs")).toInt(), 0);
 }
 
 } // namespace
@@ -81,13 +86,14 @@ namespace {
 // a window shows: pictures, and every kind of resource.
 TEST(BrowserSetupTest, EachSettingReachesEitherBrowser)
 {
-    CrawlSettings crawl{6, 300, 15};
+    CrawlSettings crawl{6, 300, 15, 700};
     crawl.politeness.delayMs = 250;
     const BrowserSetup window = crawl.setup();
     EXPECT_EQ(window.use, BrowserSetup::Use::Window);
     const WebBrowserSettings web = window.webEngine();
     EXPECT_EQ(web.parallel, 6);
     EXPECT_EQ(web.pageMemoryMb, 300);
+    EXPECT_EQ(web.settleMs, 700);
     EXPECT_EQ(web.pageTimeoutMs, 15000);
     EXPECT_EQ(web.homePage, "about:blank");
     EXPECT_TRUE(web.loadImages);

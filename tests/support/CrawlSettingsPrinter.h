@@ -8,5 +8,5 @@
 inline std::ostream &operator<<(std::ostream &os, const CrawlSettings &s)
 {
     return os << "{parallel " << s.parallel << ", memory " << s.pageMemoryMb << " MB, timeout " << s.pageTimeoutS
-              << " s}";
+              << " s, settle " << s.settleMs << " ms}";
 }

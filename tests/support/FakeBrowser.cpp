@@ -23,6 +23,7 @@ void FakeBrowser::Navigate(const QString &url)
     if (m_hasDocument && !m_location.isEmpty())
         m_back.append(m_location);
     m_forward.clear();
+    emit historyChanged();
     m_readyState = 1;
     emit readyStateChanged();
     const int generation = ++m_generation;
@@ -153,6 +154,7 @@ void FakeBrowser::GoBack()
         throw EngineError(QStringLiteral("There is no page to go back to"));
     m_forward.append(m_location);
     show(m_back.takeLast());
+    emit historyChanged();
 }
 
 void FakeBrowser::GoForward()
@@ -161,6 +163,7 @@ void FakeBrowser::GoForward()
         throw EngineError(QStringLiteral("There is no page to go forward to"));
     m_back.append(m_location);
     show(m_forward.takeLast());
+    emit historyChanged();
 }
 
 void FakeBrowser::Stop()

@@ -75,6 +75,8 @@ public:
     void GoHome() override { Navigate(homePage); }
     void GoBack() override;
     void GoForward() override;
+    bool canGoBack() const override { return !m_back.isEmpty(); }
+    bool canGoForward() const override { return !m_forward.isEmpty(); }
     void Stop() override;
     void Refresh() override;
     void GoSearch() override { Navigate(QStringLiteral("about:search")); }

@@ -1,6 +1,7 @@
 #include "TestSite.h"
 
 #include "HostileAnswers.h"
+#include "SettlePages.h"
 
 #include "Crc32.h"
 
@@ -32,6 +33,7 @@ TestSite::TestSite()
 {
     addRoutes();
     addHttpEngineRoutes();
+    SettlePages::add(m_server);
     m_server.start();
 }
 
@@ -132,6 +134,16 @@ void TestSite::addRoutes()
                       "text/html; charset=utf-8");
     });
 
+    // Words a style sheet hides, changes or shows only on some screens: the text is the document's.
+    http.Get("/styled.html", [](const httplib::Request &, httplib::Response &r) {
+        html(r, QStringLiteral("<!DOCTYPE html><html><head><title>t</title><style>.gone { display: none }\n"
+                               ".shout { text-transform: uppercase } .narrow { visibility: hidden }\n"
+                               "@media (max-width: 100000px) { .wide { display: none } }</style></head><body>\n"
+                               "<p class=\"gone\">Hidden by a style sheet</p><p class=\"shout\">quiet words</p>\n"
+                               "<div class=\"wide\">Sidebar on wide screens</div><p class=\"narrow\">not visible</p>\n"
+                               "<table><tr><td>left</td><td>right</td></tr></table><pre>line one\n  line two</pre>\n"
+                               "</body></html>\n"));
+    });
     http.Get("/form.html", [](const httplib::Request &, httplib::Response &r) {
         html(r, page("<form action=\"/search\" method=\"get\"><input type=\"text\" name=\"q\">"
                      "<input type=\"submit\" name=\"go\" value=\"Go\"></form>"

@@ -23,6 +23,8 @@
 //   /after.html          "after-marker"
 //   /reader.html         text a reader sees (PageText: "Reader view", "First paragraph & more", "one", "two",
 //                        "inline") among a title, styles, scripts, a hidden part and a noscript part
+//   /styled.html         words a style sheet hides, shows on some screens only or writes in capitals, a table, a
+//                        preformatted block
 //   /download.bin        an attachment, "report.pdf"
 //   /alert.html          alert, confirm and prompt; the answers go into the title
 //   /image.html          one image, /pixel.png, whose requests are counted
@@ -51,6 +53,7 @@
 //   /big.html            a page of 3 MB;  /nested.html  100,000 elements nested in each other
 //   /missing-page.html   404 with a page;  /missing-empty  404 without one
 //   /slow/N.html         answers after 100 ms; maxConcurrentSlow() tells how many were ever in flight at once
+//   /settle/...          pages whose scripts add links after they have loaded (SettlePages.h)
 class TestSite {
 public:
     static constexpr int kFilteredPages = 40;

@@ -7,13 +7,13 @@
 
 namespace {
 
-struct CountCase {
+struct WordCountCase {
     QString text;
     int words;
-    friend void PrintTo(const CountCase &c, std::ostream *os) { PrintTo(c.text, os); }
+    friend void PrintTo(const WordCountCase &c, std::ostream *os) { PrintTo(c.text, os); }
 };
 
-class CountWordsCases : public testing::TestWithParam<CountCase> {};
+class CountWordsCases : public testing::TestWithParam<WordCountCase> {};
 
 TEST_P(CountWordsCases, CountsRunsOfNonDelimiters)
 {
@@ -21,23 +21,23 @@ TEST_P(CountWordsCases, CountsRunsOfNonDelimiters)
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, CountWordsCases, testing::Values(
-    CountCase{"", 0},
-    CountCase{"   ", 0},
-    CountCase{"\r\n\r\n", 0},
-    CountCase{"a,b", 2},
-    CountCase{"well-known", 1},
-    CountCase{"don't", 1},
-    CountCase{"Hello!World", 1},
-    CountCase{"1.5", 2},
-    CountCase{"A (b)", 2},
-    CountCase{"e-mail", 1},
-    CountCase{"and/or", 2},
-    CountCase{"a\\b:c;d?e", 5},
-    CountCase{"  leading and trailing  ", 3},
-    CountCase{"tab\tand\x01" "control", 3},
+    WordCountCase{"", 0},
+    WordCountCase{"   ", 0},
+    WordCountCase{"\r\n\r\n", 0},
+    WordCountCase{"a,b", 2},
+    WordCountCase{"well-known", 1},
+    WordCountCase{"don't", 1},
+    WordCountCase{"Hello!World", 1},
+    WordCountCase{"1.5", 2},
+    WordCountCase{"A (b)", 2},
+    WordCountCase{"e-mail", 1},
+    WordCountCase{"and/or", 2},
+    WordCountCase{"a\\b:c;d?e", 5},
+    WordCountCase{"  leading and trailing  ", 3},
+    WordCountCase{"tab\tand\x01" "control", 3},
     // No-break space and letters with diacritics belong to words.
-    CountCase{QString::fromUtf8("caf\xC3\xA9\xC2\xA0" "noir"), 1},
-    CountCase{"!!! ???", 1}));
+    WordCountCase{QString::fromUtf8("caf\xC3\xA9\xC2\xA0" "noir"), 1},
+    WordCountCase{"!!! ???", 1}));
 
 TEST(IsWordDelimiter, ControlCodesBlankAndTheNineMarks)
 {

@@ -41,6 +41,12 @@ CrawlSettingsDialog::CrawlSettingsDialog(QSettings &store, QWidget *parent)
     m_pageTimeout = addNumberRow(
         "PageTimeout", QStringLiteral("Page timeout (s):"), 0, CrawlSettings::kMaxPageTimeoutS, QStringLiteral("none"),
         QStringLiteral("A page still loading after this many seconds is given up. 0: none."));
+    m_settle = addNumberRow(
+        "Settle", QStringLiteral("Let scripts settle (ms):"), 0, BrowserSetup::kMaxSettleMs,
+        QStringLiteral("read at once"),
+        QStringLiteral("Before a page is first read, the work its scripts started when it loaded (timers, requests, "
+                       "changes to the page) may finish, for at most this long after the load. 0: read at once."));
+    m_settle->setSingleStep(100);
 
     // Politeness: off at first, so a script runs as written; recommended for others' sites.
     m_obeyRobots = new QCheckBox(QStringLiteral("Obey robots.txt"), this);
@@ -96,6 +102,7 @@ CrawlSettings CrawlSettingsDialog::settings() const
     s.parallel = readNumber(m_parallel);
     s.pageMemoryMb = readNumber(m_pageMemory);
     s.pageTimeoutS = readNumber(m_pageTimeout);
+    s.settleMs = readNumber(m_settle);
     s.politeness.obeyRobots = m_obeyRobots->isChecked();
     s.politeness.delayMs = readNumber(m_delay);
     s.politeness.perHost = readNumber(m_perHost);
@@ -111,6 +118,7 @@ void CrawlSettingsDialog::setForm(const CrawlSettings &settings)
     m_parallel->setValue(settings.parallel);
     m_pageMemory->setValue(settings.pageMemoryMb);
     m_pageTimeout->setValue(settings.pageTimeoutS);
+    m_settle->setValue(settings.settleMs);
     m_obeyRobots->setChecked(settings.politeness.obeyRobots);
     m_delay->setValue(settings.politeness.delayMs);
     m_perHost->setValue(settings.politeness.perHost);

@@ -42,6 +42,7 @@ private:
     QSpinBox *m_parallel;
     QSpinBox *m_pageMemory;
     QSpinBox *m_pageTimeout;
+    QSpinBox *m_settle;
     QCheckBox *m_obeyRobots;
     QSpinBox *m_delay;
     QSpinBox *m_perHost;

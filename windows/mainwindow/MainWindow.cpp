@@ -71,6 +71,8 @@ MainWindow::MainWindow(Browser &browser, QWidget *browserView, QWidget *parent)
     buildRunLog();
     buildDebugging();
     buildMainMenu();
+    connect(&m_browser, &Browser::historyChanged, this, &MainWindow::showHistorySteps);
+    showHistorySteps();
     // The client area of the original: 868 x 675 below the menu bar.
     resize(868, 675 + menuBar()->sizeHint().height());
 

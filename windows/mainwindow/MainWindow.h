@@ -18,6 +18,7 @@ class MessagePresenter;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QPushButton;
 class QToolButton;
 class RunLog;
 class RunLogDock;
@@ -137,6 +138,8 @@ private:
 
     // --- browser buttons and box buttons (MainWindowBrowser.cpp) ---
     void navigateAndShow(void (Browser::*operation)());
+    // Back and Forward are greyed where the browser has no page to go to.
+    void showHistorySteps();
     void BitBtn3Click();
     void BitBtn4Click();
     void BitBtn5Click();
@@ -195,6 +198,8 @@ private:
     QToolButton *m_startButton = nullptr;     // ToolButton1
     QToolButton *m_stopButton = nullptr;      // ToolButton2
     QToolButton *m_waitButton = nullptr;      // ToolButton3
+    QPushButton *m_backButton = nullptr;      // BitBtn3
+    QPushButton *m_forwardButton = nullptr;   // BitBtn4
     CounterPanel *m_counterPanel = nullptr;   // Panel1
     QMenu *m_followPopup = nullptr;           // PopupMenu2
     QMenu *m_resultPopup = nullptr;           // PopupMenu3

@@ -10,6 +10,7 @@
 
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextBlock>
 #include <QUrl>
 
@@ -21,6 +22,12 @@ void MainWindow::navigateAndShow(void (Browser::*operation)())
         (m_browser.*operation)();
         m_address->setText(m_browser.LocationURL());
     });
+}
+
+void MainWindow::showHistorySteps()
+{
+    m_backButton->setEnabled(m_browser.canGoBack());
+    m_forwardButton->setEnabled(m_browser.canGoForward());
 }
 
 void MainWindow::BitBtn3Click() { navigateAndShow(&Browser::GoBack); }

@@ -222,6 +222,8 @@ QWidget *MainWindow::buildPicturePanel()
         buttons.append(pictureButton(p.name, 59, themedIcon(p.theme, p.fallback), QString::fromLatin1(p.hint), panel));
         row->addWidget(buttons.last());
     }
+    m_backButton = buttons[0];
+    m_forwardButton = buttons[1];
     connect(buttons[0], &QPushButton::clicked, this, &MainWindow::BitBtn3Click);
     connect(buttons[1], &QPushButton::clicked, this, &MainWindow::BitBtn4Click);
     connect(buttons[2], &QPushButton::clicked, this, &MainWindow::BitBtn5Click);

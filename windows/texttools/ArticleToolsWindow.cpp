@@ -7,8 +7,10 @@
 #include "Memo.h"
 #include "NumberField.h"
 #include "RandomSource.h"
+#include "ResultMemo.h"
 #include "SentenceMixer.h"
 #include "ToolErrors.h"
+#include "ToolJob.h"
 #include "WindowPlacement.h"
 #include "WordDensityModel.h"
 
@@ -207,6 +209,7 @@ QWidget *ArticleToolsWindow::buildMixerTab()
     controls->addWidget(mix, 1, 5);
 
     m_mixResult = MakeMemo("Memo4", tab);
+    m_result = std::make_unique<ResultMemo>(m_mixResult);
     ShareRoomByStretch(m_mixResult);
 
     auto *layout = new QVBoxLayout(tab);
@@ -329,13 +332,23 @@ bool ArticleToolsWindow::hintShown() const
 void ArticleToolsWindow::BitBtn1Click()
 {
     RunShowingErrors(this, [this] {
-        m_mixResult->clear();
-        const SentenceMix mix = MixSentences(MemoText(m_article), m_allSentences->isChecked(),
-                                             ReadNumberField(m_sentenceCount), m_noSegmentation->isChecked(),
-                                             ProgramRandom());
-        // The spin edit shows the number of sentences actually taken.
-        m_sentenceCount->setValue(mix.count);
-        m_mixResult->setPlainText(mix.text);
+        m_result->clear();
+        ToolJob job(this);
+        const QString article = MemoText(m_article);
+        const bool all = m_allSentences->isChecked();
+        const int count = ReadNumberField(m_sentenceCount);
+        const bool noSegmentation = m_noSegmentation->isChecked();
+        struct Mixed {
+            ResultMemo::Prepared text;
+            int count;
+        };
+        const std::optional<Mixed> mix = job.onThread<Mixed>([&](JobControl &control) {
+            SentenceMix mixed = MixSentences(article, all, count, noSegmentation, ProgramRandom(), &control);
+            return Mixed{ResultMemo::prepare(std::move(mixed.text)), mixed.count};
+        });
+        // The spin edit shows the number of sentences actually taken, once the result is in.
+        if (mix && m_result->fill(job, mix->text))
+            m_sentenceCount->setValue(mix->count);
     });
 }
 
@@ -343,18 +356,24 @@ void ArticleToolsWindow::BitBtn2Click()
 {
     RunShowingErrors(this, [this] {
         // Updating the statistics empties the mixer's result too.
-        m_mixResult->clear();
-        const ArticleStats stats = ComputeArticleStats(MemoText(m_article));
-        m_sentences->setText(QString::number(stats.sentences));
-        m_words->setText(QString::number(stats.words));
-        m_lines->setText(QString::number(stats.lines));
-        m_letters->setText(QString::number(stats.letters));
+        m_result->clear();
+        ToolJob job(this);
+        const QString article = MemoText(m_article);
+        const std::optional<ArticleStats> stats =
+            job.onThread<ArticleStats>([&article](JobControl &) { return ComputeArticleStats(article); });
+        if (!stats)
+            return;
+        m_sentences->setText(QString::number(stats->sentences));
+        m_words->setText(QString::number(stats->words));
+        m_lines->setText(QString::number(stats->lines));
+        m_letters->setText(QString::number(stats->letters));
     });
 }
 
 void ArticleToolsWindow::BitBtn3Click()
 {
-    CopyResultToClipboard(m_mixResult, m_program);
+    ToolJob job(this);  // the busy cursor, should the memo have to be read
+    CopyResultToClipboard(*m_result, m_program);
 }
 
 void ArticleToolsWindow::BitBtn4Click()
@@ -367,7 +386,17 @@ void ArticleToolsWindow::BitBtn4Click()
 
 void ArticleToolsWindow::BitBtn5Click()
 {
-    RunShowingErrors(this, [this] { m_wordList->update(MemoText(m_article)); });
+    RunShowingErrors(this, [this] {
+        ToolJob job(this);
+        const QString article = MemoText(m_article);
+        std::optional<WordDensity> table = job.onThread<WordDensity>([&article](JobControl &control) {
+            WordDensity density;
+            density.update(article, &control);
+            return density;
+        });
+        if (table)
+            m_wordList->setTable(std::move(*table));
+    });
     showSortColumn();
 }
 

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
@@ -11,6 +13,7 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QTableView;
+class ResultMemo;
 class WordDensityModel;
 
 // The article tools window Form4: the article memo and three tabs, the sentence mixer, the
@@ -39,6 +42,7 @@ private:
     QWidget *buildDensityTab();
     void retranslateUi();
 
+    // The buttons' work on the article is done off the GUI thread (ToolJob).
     void BitBtn1Click();  // MIX
     void BitBtn2Click();  // statistics Update
     void BitBtn3Click();  // Copy to clipboard
@@ -53,6 +57,7 @@ private:
 
     QPlainTextEdit *m_article = nullptr;     // Memo1
     QPlainTextEdit *m_mixResult = nullptr;   // Memo4
+    std::unique_ptr<ResultMemo> m_result;    // Memo4 as MIX fills it
     QTabWidget *m_tabs = nullptr;            // PageControl1
     QLabel *m_hintFirst = nullptr;           // Label1
     QLabel *m_hintSecond = nullptr;          // Label2

@@ -1,28 +1,18 @@
 #include "Clipboard.h"
 
-#include "Memo.h"
+#include "ResultMemo.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QPlainTextEdit>
 
-void CopyLinesToClipboard(const QPlainTextEdit *memo)
+void CopyResultToClipboard(const ResultMemo &memo, HostProgram program)
 {
-    QGuiApplication::clipboard()->setText(MemoText(memo));
-}
-
-void CopySelectionToClipboard(const QPlainTextEdit *memo)
-{
-    if (memo->textCursor().hasSelection())
-        QGuiApplication::clipboard()->setText(SelectedMemoText(memo));
-}
-
-void CopyResultToClipboard(const QPlainTextEdit *memo, HostProgram program)
-{
-    if (program == HostProgram::Lexibox)
-        CopySelectionToClipboard(memo);
-    else
-        CopyLinesToClipboard(memo);
+    if (program == HostProgram::Gleanor) {
+        QGuiApplication::clipboard()->setText(memo.wholeText());
+        return;
+    }
+    if (const std::optional<QString> selected = memo.selectedText())
+        QGuiApplication::clipboard()->setText(*selected);
 }
 
 QString ClipboardText()

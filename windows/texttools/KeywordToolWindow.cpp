@@ -7,7 +7,9 @@
 #include "Memo.h"
 #include "MemoLines.h"
 #include "RandomSource.h"
+#include "ResultMemo.h"
 #include "ToolErrors.h"
+#include "ToolJob.h"
 #include "WindowPlacement.h"
 
 #include <QCheckBox>
@@ -62,6 +64,8 @@ KeywordToolWindow::KeywordToolWindow(HostProgram program, QWidget *parent) : QDi
         SetFixedClientSize(this, kGleanorSize);
 }
 
+KeywordToolWindow::~KeywordToolWindow() = default;
+
 void KeywordToolWindow::buildLayout()
 {
     auto label = [this](const char *name) {
@@ -86,6 +90,7 @@ void KeywordToolWindow::buildLayout()
 
     m_keywords = MakeMemo("Memo1", this);
     m_combinations = MakeMemo("Memo2", this);
+    m_result = std::make_unique<ResultMemo>(m_combinations);
     for (QPlainTextEdit *memo : {m_keywords, m_combinations})
         memo->setFixedSize(kMemoSize);
     m_noBlank = checkBox("CheckBox1", false);
@@ -158,14 +163,22 @@ void KeywordToolWindow::changeEvent(QEvent *event)
 
 void KeywordToolWindow::BitBtn1Click()
 {
-    m_combinations->clear();
+    m_result->clear();
     RunShowingErrors(this, [this] {
-        MemoLines keywords;
-        keywords.setText(MemoText(m_keywords));
+        ToolJob job(this);
+        MemoLines memo;
+        memo.setText(MemoText(m_keywords));
+        const QStringList keywords = memo.lines();
         KeywordMixOptions options;
         options.noBlank = m_noBlank->isChecked();
         options.doubleFilter = m_doubleFilter->isChecked();
-        m_combinations->setPlainText(MemoTextOfLines(MixKeywords(keywords.lines(), options)));
+        const std::optional<ResultMemo::Prepared> result =
+            job.onThread<ResultMemo::Prepared>([&keywords, options](JobControl &control) {
+                QString text = MemoTextOfLines(MixKeywords(keywords, options, &control));  // the lines go here
+                return ResultMemo::prepare(std::move(text));
+            });
+        if (result)
+            m_result->fill(job, *result);
     });
 }
 
@@ -176,5 +189,6 @@ void KeywordToolWindow::BitBtn2Click()
 
 void KeywordToolWindow::BitBtn3Click()
 {
-    CopyResultToClipboard(m_combinations, m_program);
+    ToolJob job(this);  // the busy cursor, should the memo have to be read
+    CopyResultToClipboard(*m_result, m_program);
 }

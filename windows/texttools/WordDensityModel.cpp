@@ -2,12 +2,21 @@
 
 #include <QSet>
 
+#include <utility>
+
 WordDensityModel::WordDensityModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 void WordDensityModel::update(const QString &article)
 {
+    WordDensity table;
+    table.update(article);
+    setTable(std::move(table));
+}
+
+void WordDensityModel::setTable(WordDensity table)
+{
     beginResetModel();
-    m_density.update(article);
+    m_density = std::move(table);
     endResetModel();
 }
 

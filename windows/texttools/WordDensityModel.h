@@ -14,6 +14,8 @@ public:
 
     // Rebuilds the rows from the article, ordered by Words ascending.
     void update(const QString &article);
+    // The rows of a table built elsewhere (off the GUI thread).
+    void setTable(WordDensity table);
     // A header click: see WordDensity::sortBy.
     void sortBy(WordDensity::Column column);
     const WordDensity &table() const { return m_density; }

@@ -10,11 +10,11 @@
 
 namespace {
 
-const WebUrl kUrl = *WebUrl::parse(QStringLiteral("http://site.test/dir/form.html"));
+const WebUrl kFormPage = *WebUrl::parse(QStringLiteral("http://site.test/dir/form.html"));
 
 HtmlForm formOf(const QString &html, const QByteArray &encoding = "UTF-8")
 {
-    HtmlDocument doc = HtmlDocument::parse(html, kUrl, encoding);
+    HtmlDocument doc = HtmlDocument::parse(html, kFormPage, encoding);
     EXPECT_TRUE(doc.firstForm.has_value());
     return doc.firstForm.value_or(HtmlForm());
 }

@@ -3,6 +3,7 @@
 // tests/browsers/BrowserTest.cpp.
 
 #include "EngineUnderTest.h"
+#include "EventWait.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -82,7 +83,7 @@ TEST_F(HttpBrowserTest, NoMoreThanParallelRequestsAreInFlightAndHintsAreFetchedA
         pages.append(url(QStringLiteral("/slow/%1.html").arg(n)));
     browser().hintUpcoming(pages);
     EXPECT_EQ(browser().hinted().size(), 3);  // never more hints kept than pages in flight
-    ASSERT_TRUE(QTest::qWaitFor([] { return s_site->requests("/slow/12.html") == 1; }, kWaitMs));
+    ASSERT_TRUE(waitUntil([] { return s_site->requests("/slow/12.html") == 1; }, kWaitMs));
     for (qsizetype i = 0; i < pages.size(); ++i) {
         browser().hintUpcoming(pages.mid(i, 3));
         visit(pages[i]);
@@ -105,7 +106,7 @@ TEST_F(HttpBrowserTest, ADocumentIsAskedForAheadOnceWhateverFragmentsOfItAreHint
     browser().hintUpcoming({url("/slow/51.html#a"), url("/slow/51.html#b"), url("/slow/50.html#c"),
                             url("/slow/52.html"), url("/slow/51.html")});
     EXPECT_EQ(browser().hinted(), (QList<QUrl>{QUrl(url("/slow/51.html")), QUrl(url("/slow/52.html"))}));
-    ASSERT_TRUE(QTest::qWaitFor([] { return s_site->requests("/slow/52.html") == 1; }, kWaitMs));
+    ASSERT_TRUE(waitUntil([] { return s_site->requests("/slow/52.html") == 1; }, kWaitMs));
     visit(url("/slow/51.html#b"));
     EXPECT_EQ(browser().LocationURL(), url("/slow/51.html#b"));
     visit(url("/slow/51.html#a"));  // within the page

@@ -3,11 +3,11 @@
 // redirect's Location is read as the browser reads addresses.
 
 #include "CurlSession.h"
+#include "EventWait.h"
 #include "PageFetch.h"
 #include "QtPrinters.h"
 #include "TestServer.h"
 
-#include <QTest>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <map>
@@ -77,7 +77,7 @@ protected:
     {
         PageFetch fetch(m_session, request, FetchLimits());
         fetch.start();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return fetch.isDone(); }, kWaitMs));
+        EXPECT_TRUE(waitUntil([&] { return fetch.isDone(); }, kWaitMs));
         return fetch.takeResult();
     }
     static WebUrl address(const std::string &reference, const std::string &base = "/dir/page.html")

@@ -4,6 +4,7 @@
 
 #include "EngineUnderTest.h"
 #include "ErrorMessage.h"
+#include "EventWait.h"
 #include "PageText.h"
 
 #include <QDir>
@@ -57,7 +58,7 @@ TEST_F(WebEngineBrowserTest, PageTextBringsTheLinksForTheNextStepOnly)
          [&](WebEngineBrowser &b) {
              bool done = false;
              b.page()->runJavaScript(addLink, [&](const QVariant &) { done = true; });
-             ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitMs));
+             ASSERT_TRUE(waitUntil([&] { return done; }, kWaitMs));
          },
          true, true},
     };
@@ -84,7 +85,7 @@ TEST_F(WebEngineBrowserTest, LoadWhoseRendererDiesIsReportedCompleteAndTheNextLo
     visit(url("/after.html"));
     QSignalSpy unreadable(&browser(), &Browser::pageUnreadable);
     browser().Navigate(url("/hang.html"));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return requested("/hang.html"); }, kWaitMs));
+    ASSERT_TRUE(waitUntil([this] { return requested("/hang.html"); }, kWaitMs));
     const qint64 renderer = browser().page()->renderProcessPid();
     ASSERT_GT(renderer, 0);
     ::kill(pid_t(renderer), SIGKILL);  // this test's own renderer process, as a crash would end it
@@ -115,7 +116,7 @@ TEST_F(WebEngineBrowserTest, ThePagesOwnLoadNeverEndsTheWaitForTheOneAskedFor)
     for (int round = 0; round < 3; ++round) {
         TestSite site;  // a fresh server each round: its held page is released at the end of a round
         visit(site.url("/hostile/selfnav.html"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return site.requests("/hostile/slow.html") > 0; }, kWaitMs));
+        ASSERT_TRUE(waitUntil([&] { return site.requests("/hostile/slow.html") > 0; }, kWaitMs));
         const int before = int(completed().size());
         browser().Navigate(site.url("/landing.html"));
         site.server().release();  // the page's own load may now end too, racing the one asked for
@@ -140,7 +141,7 @@ TEST_F(WebEngineBrowserTest, APageLoadedAheadIsShownByItsVisitAsAFreshLoadWouldB
     browser().hintUpcoming(ahead);
     EXPECT_EQ(browser().backgroundAddresses(), ahead);
     // Loaded ahead, or still loading when the visit comes: both are taken.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s_site->requests("/landing.html") > 0; }, kWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return s_site->requests("/landing.html") > 0; }, kWaitMs));
     const int before = int(completed().size());
     for (const QString &address : ahead)
         visit(address);
@@ -164,7 +165,7 @@ TEST_F(WebEngineBrowserTest, HintsAreCappedReplacedAndDroppedAndADownloadAheadIs
     visit(url("/after.html"));
     browser().hintUpcoming({url("/download.bin"), "mailto:x@y.z", url("/landing.html"), url("/form.html")});
     EXPECT_EQ(browser().backgroundAddresses(), (QStringList{url("/download.bin"), url("/landing.html")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s_site->requests("/download.bin") > 0; }, kWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return s_site->requests("/download.bin") > 0; }, kWaitMs));
     const int before = int(completed().size());
     visit(url("/download.bin"));
     ASSERT_TRUE(offered.size() == 1 || offered.wait(kWaitMs));
@@ -297,7 +298,7 @@ TEST_F(WebEngineBrowserTest, PagesLoadedAheadGiveWayWhenTheRenderersTakeMoreThan
     const QStringList hoards = {url("/hostile/hoard.html?mb=250"),
                                 url("/hostile/hoard.html?mb=250").replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"))};
     browser().hintUpcoming(hoards);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return browser().timings().aheadLetGo > 0; }, kWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return browser().timings().aheadLetGo > 0; }, kWaitMs));
     for (const QString &hoard : hoards) {
         visit(hoard);
         EXPECT_EQ(completed().last(), hoard);
@@ -324,7 +325,7 @@ TEST_F(WebEngineBrowserTest, ALateDownloadOfAPageLetGoIsNotTheNextLoadAheadsOwn)
         if (page != browser().page())
             ahead = page;
     ASSERT_NE(ahead, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return site.requests("/download.bin") > 0 && !ahead->isLoading(); }, kWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return site.requests("/download.bin") > 0 && !ahead->isLoading(); }, kWaitMs));
     if (!asked.isEmpty())
         GTEST_SKIP() << "Chromium asked about the download at once: nothing late to test on this run";
     browser().hintUpcoming({});  // let go,
@@ -391,7 +392,7 @@ TEST_F(WebEngineBrowserTest, ACrawlFetchesOnlyWhatCanChangeTheDocument)
                 EXPECT_EQ(s_site->requests(path), 0) << path.toStdString();
         } else {
             // The window asks for the font and the video while the page is shown.
-            EXPECT_TRUE(QTest::qWaitFor([&] { return s_site->requests("/extras/font.woff") > 0 && s_site->requests("/extras/clip.webm") > 0; }, kWaitMs));
+            EXPECT_TRUE(waitUntil([&] { return s_site->requests("/extras/font.woff") > 0 && s_site->requests("/extras/clip.webm") > 0; }, kWaitMs));
         }
     }
 }

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "WindowFixture.h"
 
 #include <QComboBox>
@@ -29,7 +30,7 @@ protected:
 TEST_F(AddressBoxTest, FollowsTheBrowser)
 {
     browser.show(QStringLiteral("http://elsewhere/"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return combo()->currentText() == QStringLiteral("http://elsewhere/"); }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return combo()->currentText() == QStringLiteral("http://elsewhere/"); }, 10000));
 }
 
 // Typing stops the following until the next visit; the program setting the text does not.

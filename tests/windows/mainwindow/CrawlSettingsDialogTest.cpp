@@ -52,7 +52,8 @@ protected:
     // The values the form shows.
     CrawlSettings shown() const
     {
-        return {spin("PagesAhead")->value(), spin("PageMemory")->value(), spin("PageTimeout")->value()};
+        return {spin("PagesAhead")->value(), spin("PageMemory")->value(), spin("PageTimeout")->value(),
+                spin("Settle")->value()};
     }
     // Replaces a field's text by typing, as a person would (the field keeps the focus).
     static void type(QSpinBox *field, const QString &text)
@@ -67,6 +68,7 @@ protected:
         type(spin("PagesAhead"), QString::number(s.parallel));
         type(spin("PageMemory"), QString::number(s.pageMemoryMb));
         type(spin("PageTimeout"), QString::number(s.pageTimeoutS));
+        type(spin("Settle"), QString::number(s.settleMs));
     }
     void press(QDialogButtonBox::StandardButton which) const { QTest::mouseClick(button(which), Qt::LeftButton); }
     CrawlSettings lastApplied() const { return applied->last().at(0).value<CrawlSettings>(); }
@@ -93,6 +95,7 @@ TEST_F(CrawlSettingsDialogTest, FormAndDefaults)
         {"Pages loaded ahead:", "PagesAhead", 1, 16, 4, "1"},
         {"Page memory (MB):", "PageMemory", 0, 65536, 1024, "no limit"},
         {"Page timeout (s):", "PageTimeout", 0, 3600, 60, "none"},
+        {"Let scripts settle (ms):", "Settle", 0, 60000, 1000, "read at once"},
     };
     // Then the politeness rows: robots.txt, the delay, the cap per host, the User-Agent.
     ASSERT_EQ(form->rowCount(), int(std::size(rows)) + 4);
@@ -114,6 +117,7 @@ TEST_F(CrawlSettingsDialogTest, FormAndDefaults)
     EXPECT_TRUE(spin("PagesAhead")->toolTip().contains(QLatin1String("1: one page at a time")));
     EXPECT_TRUE(spin("PageMemory")->toolTip().contains(QLatin1String("0: no limit")));
     EXPECT_TRUE(spin("PageTimeout")->toolTip().contains(QLatin1String("0: none")));
+    EXPECT_TRUE(spin("Settle")->toolTip().contains(QLatin1String("0: read at once")));
 }
 
 // Politeness is off until asked for; OK saves and applies it with the rest, a User-Agent as one
@@ -154,27 +158,28 @@ TEST_F(CrawlSettingsDialogTest, PolitenessRowsStartOffAndAreSavedAndApplied)
 TEST_F(CrawlSettingsDialogTest, OkSavesAndApplies)
 {
     dialog->show();
-    typeAll({8, 2048, 0});
+    typeAll({8, 2048, 0, 0});
     press(QDialogButtonBox::Ok);
 
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     ASSERT_EQ(applied->count(), 1);
-    EXPECT_EQ(lastApplied(), (CrawlSettings{8, 2048, 0}));
-    EXPECT_EQ(CrawlSettings::load(store), (CrawlSettings{8, 2048, 0}));
+    EXPECT_EQ(lastApplied(), (CrawlSettings{8, 2048, 0, 0}));
+    EXPECT_EQ(CrawlSettings::load(store), (CrawlSettings{8, 2048, 0, 0}));
 
     store.sync();
     makeDialog();
     dialog->show();
-    EXPECT_EQ(shown(), (CrawlSettings{8, 2048, 0}));
+    EXPECT_EQ(shown(), (CrawlSettings{8, 2048, 0, 0}));
     EXPECT_EQ(spin("PageTimeout")->text(), QStringLiteral("none"));
+    EXPECT_EQ(spin("Settle")->text(), QStringLiteral("read at once"));
 }
 
 // Cancel (the button, Escape or the title bar's close) saves and applies nothing, and the next
 // showing has forgotten the edit.
 TEST_F(CrawlSettingsDialogTest, CancelNeitherSavesNorApplies)
 {
-    CrawlSettings{2, 512, 30}.save(store);
+    CrawlSettings{2, 512, 30, 400}.save(store);
     const std::function<void()> cancels[] = {
         [&] { press(QDialogButtonBox::Cancel); },
         [&] { QTest::keyClick(spin("PageTimeout"), Qt::Key_Escape); },
@@ -182,16 +187,16 @@ TEST_F(CrawlSettingsDialogTest, CancelNeitherSavesNorApplies)
     };
     for (const auto &cancel : cancels) {
         dialog->show();
-        EXPECT_EQ(shown(), (CrawlSettings{2, 512, 30}));
-        typeAll({9, 100, 5});
+        EXPECT_EQ(shown(), (CrawlSettings{2, 512, 30, 400}));
+        typeAll({9, 100, 5, 5});
         cancel();
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(dialog->result(), QDialog::Rejected);
         EXPECT_EQ(applied->count(), 0);
-        EXPECT_EQ(CrawlSettings::load(store), (CrawlSettings{2, 512, 30}));
+        EXPECT_EQ(CrawlSettings::load(store), (CrawlSettings{2, 512, 30, 400}));
     }
     dialog->show();
-    EXPECT_EQ(shown(), (CrawlSettings{2, 512, 30}));
+    EXPECT_EQ(shown(), (CrawlSettings{2, 512, 30, 400}));
 }
 
 // Nothing typed leaves a field's limits: a digit that would pass the maximum is refused, a number
@@ -211,6 +216,8 @@ TEST_F(CrawlSettingsDialogTest, TypedNumbersStayWithinTheLimits)
         {"PageMemory", "65536", {4, 65536, 60}},
         {"PageTimeout", "7200", {4, 1024, 720}},
         {"PageTimeout", "0", {4, 1024, 0}},
+        {"Settle", "70000", {4, 1024, 60, 7000}},
+        {"Settle", "0", {4, 1024, 60, 0}},
     };
     for (const auto &c : cases) {
         store.clear();
@@ -229,9 +236,10 @@ TEST_F(CrawlSettingsDialogTest, KeyboardReachesEveryRowAndCancels)
 {
     dialog->show();
     const QStringList names = TabOrderNames(spin("PagesAhead"));
-    ASSERT_GE(names.size(), 9);
-    EXPECT_EQ(names.mid(0, 7),
-              (QStringList{"PagesAhead", "PageMemory", "PageTimeout", "ObeyRobots", "Delay", "PerHost", "UserAgent"}));
+    ASSERT_GE(names.size(), 10);
+    EXPECT_EQ(names.mid(0, 8),
+              (QStringList{"PagesAhead", "PageMemory", "PageTimeout", "Settle", "ObeyRobots", "Delay", "PerHost",
+                           "UserAgent"}));
     EXPECT_EQ(names.last(), "PagesAhead");
     EXPECT_EQ(UnnamedControls(dialog.get()), QStringList());
 

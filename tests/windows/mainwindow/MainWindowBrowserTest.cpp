@@ -71,25 +71,36 @@ TEST_F(BrowserButtons, AddUrlButtonsWithoutAPage)
     EXPECT_EQ(fresh.followBox().lines(), QStringList{""});
 }
 
-// Back and forward: the address box shows where the browser went; an error is shown and the
-// address box keeps its text.
-TEST_F(BrowserButtons, BackAndForward)
+// Back and forward: the address box shows where the browser went; at either end of the history
+// the button is greyed, and a click on it does nothing (no error box, the address box as it was).
+TEST_F(BrowserButtons, BackAndForwardGreyAtTheEndsOfTheHistory)
 {
     auto *combo = child<QComboBox>("ComboBox1");
-    click("BitBtn4");
-    ASSERT_EQ(messages.errors.size(), 1);
+    auto *back = child<QAbstractButton>("BitBtn3");
+    auto *forward = child<QAbstractButton>("BitBtn4");
+    const auto greyed = [&] { return std::make_pair(!back->isEnabled(), !forward->isEnabled()); };
+    EXPECT_EQ(greyed(), std::make_pair(true, true));  // the home page is the first page
     window->addressBox().setText(QStringLiteral("unchanged"));
-    click("BitBtn3");  // the home page is the first page: nothing to go back to
-    ASSERT_EQ(messages.errors.size(), 2);
+    click("BitBtn3");
+    click("BitBtn4");
     EXPECT_EQ(combo->currentText(), QStringLiteral("unchanged"));
 
-    page(QStringLiteral("http://p/"));
-    window->engine().VisitUrl(QStringLiteral("http://p/"));
+    for (const char *address : {"http://p/", "http://q/"}) {
+        page(QString::fromLatin1(address));
+        window->engine().VisitUrl(QString::fromLatin1(address));
+    }
+    EXPECT_EQ(greyed(), std::make_pair(false, true));
+    click("BitBtn3");
+    EXPECT_EQ(combo->currentText(), QStringLiteral("http://p/"));
+    EXPECT_EQ(greyed(), std::make_pair(false, false));
     click("BitBtn3");
     EXPECT_EQ(combo->currentText(), browser.homePage);
+    EXPECT_EQ(greyed(), std::make_pair(true, false));
     click("BitBtn4");
-    EXPECT_EQ(combo->currentText(), QStringLiteral("http://p/"));
-    EXPECT_EQ(messages.errors.size(), 2);
+    click("BitBtn4");
+    EXPECT_EQ(combo->currentText(), QStringLiteral("http://q/"));
+    EXPECT_EQ(greyed(), std::make_pair(false, true));
+    EXPECT_TRUE(messages.errors.isEmpty());
 }
 
 TEST_F(BrowserButtons, StopRefreshHomeSearch)

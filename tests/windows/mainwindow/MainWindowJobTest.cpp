@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "WindowFixture.h"
 
 #include <QDir>
@@ -40,7 +41,7 @@ protected:
             window->setMessagePresenter(&messages);
             window->setRunFolder(runFolder);
             window->setChangesFolder(runFolder + QStringLiteral("-changes"));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return browser.LocationURL() == browser.homePage; }, 10000));
+            EXPECT_TRUE(waitUntil([&] { return browser.LocationURL() == browser.homePage; }, 10000));
         }
         void start() const { QTest::mouseClick(window->findChild<QAbstractButton *>("ToolButton1"), Qt::LeftButton); }
     };

@@ -26,13 +26,23 @@ TEST_F(Keyboard, EveryControlHasAName)
 
 // Tab reaches every control in reading order, none keeps it (a box passes Tab on), and it comes
 // round.
+// Back and Forward are greyed at the ends of the history, and Tab passes over them then.
 TEST_F(Keyboard, TabGoesThroughEveryControlInReadingOrder)
 {
-    EXPECT_EQ(TabOrderNames(child<QWidget>("ToolButton1")),
-              (QStringList{"ToolButton1", "ToolButton2", "ToolButton3", "RichEdit1", "RichEdit2", "RichEdit4", "Edit1",
-                           "Edit2", "SpinEdit1", "SpinEdit2", "SpinEdit3", "SpinEdit4", "BitBtn1", "BitBtn2",
-                           "RichEdit5", "RichEdit6", "BitBtn3", "BitBtn4", "BitBtn5", "BitBtn6", "BitBtn7", "BitBtn8",
-                           "BitBtn9", "ComboBox1", "BitBtn12", "BitBtn13", "RichEdit3", "ToolButton1"}));
+    const QStringList before{"ToolButton1", "ToolButton2", "ToolButton3", "RichEdit1", "RichEdit2", "RichEdit4",
+                             "Edit1",       "Edit2",       "SpinEdit1",   "SpinEdit2", "SpinEdit3", "SpinEdit4",
+                             "BitBtn1",     "BitBtn2",     "RichEdit5",   "RichEdit6"};
+    const QStringList after{"BitBtn5",  "BitBtn6",  "BitBtn7",  "BitBtn8",  "BitBtn9",
+                            "ComboBox1", "BitBtn12", "BitBtn13", "RichEdit3", "ToolButton1"};
+    EXPECT_EQ(TabOrderNames(child<QWidget>("ToolButton1")), before + after);
+
+    for (const char *address : {"http://p/", "http://q/"}) {
+        page(QString::fromLatin1(address));
+        window->engine().VisitUrl(QString::fromLatin1(address));
+    }
+    click("BitBtn3");  // a page to go back to, and one to go forward to
+    const QStringList all = before + QStringList{"BitBtn3", "BitBtn4"} + after;
+    EXPECT_EQ(TabOrderNames(child<QWidget>("ToolButton1")), all);
 }
 
 // Enter on a focused button presses it, as Space does; in a box it is a line break.

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "WindowFixture.h"
 
 #include "ElidedLabel.h"
@@ -126,7 +127,7 @@ TEST_F(RunControl, ABoxFilledByTheBrowsersReportEndsTheRunWithItsMessage)
 
     window->historyBox().setLines({earlier});
     browser.Navigate(QStringLiteral("http://s/a-long-address-for-the-history-box"));  // as a click in the page would
-    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.errors.size() == 2; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return messages.errors.size() == 2; }, 10000));
     EXPECT_EQ(messages.errors.last(), boxFullMessage());
 }
 
@@ -173,8 +174,12 @@ TEST_F(RunControl, ExitDuringARunEndsTheProgramAndKeepsTheRunForTheNextStart)
         }
     });
     exitOnceWaiting.start(10);
-    // A program that does not end is ended here, and the test fails.
-    QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(7); });
+    // A program that does not end is ended here, and the test fails. The timer goes with the
+    // test: left pending, it would end a later test's event loop.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
+    giveUp.start(30000);
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_TRUE(exited);
     EXPECT_TRUE(QFile::exists(path("run/job")));

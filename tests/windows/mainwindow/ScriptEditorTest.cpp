@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "WindowFixture.h"
 
 #include "ScriptEditor.h"
@@ -40,7 +41,7 @@ TEST_F(ScriptBox, FindingsAreMarkedOnTheirLinesAsTheScriptIsEdited)
 {
     edit("RichEdit1")->setPlainText(QStringLiteral("AddLinkToFollow \"http://s/\"\nFollowAllLinksInFollow \"two\"\n"
                                                    "ExcludeTextInLink \"wait\"\nhello"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor()->findings().isEmpty(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !editor()->findings().isEmpty(); }, 10000));
     QList<int> lines;
     for (const ScriptFinding &f : editor()->findings())
         lines.append(f.line);
@@ -54,7 +55,7 @@ TEST_F(ScriptBox, FindingsAreMarkedOnTheirLinesAsTheScriptIsEdited)
     EXPECT_TRUE(underlined);
 
     edit("RichEdit1")->setPlainText(QStringLiteral("AddLinkToFollow \"http://s/\""));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor()->findings().isEmpty(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return editor()->findings().isEmpty(); }, 10000));
     EXPECT_TRUE(editor()->extraSelections().isEmpty());
 }
 

@@ -2,6 +2,7 @@
 
 #include "ComboAddressBox.h"
 #include "Engine.h"
+#include "EventWait.h"
 #include "FakeBrowser.h"
 #include "FileDialogs.h"
 #include "MainWindow.h"
@@ -49,7 +50,7 @@ protected:
         window->setChangesFolder(dir.filePath(QStringLiteral("changes")));
         window->setRunFolder(dir.filePath(QStringLiteral("run")));
         // The window sends the browser home at construction; let that load finish.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return browser.LocationURL() == browser.homePage; }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return browser.LocationURL() == browser.homePage; }, 10000));
         ASSERT_TRUE(dir.isValid());
     }
 

@@ -1,5 +1,7 @@
 #include "AccessibilityCheck.h"
 #include "ArticleToolsWindow.h"
+#include "RandomSource.h"
+#include "SentenceMixer.h"
 #include "WidgetHelpers.h"
 #include "WordDensityModel.h"
 
@@ -132,6 +134,39 @@ TEST_F(ArticleTools, MixTakesEveryPieceOnceAndReturnsTheCountUsed)
     article()->setPlainText("A. B. C");
     Click(window.get(), "BitBtn1");
     EXPECT_EQ(count()->value(), 3);
+}
+
+// A long article's MIX runs off the GUI thread, the window's timers firing meanwhile, and gives
+// exactly what the mixer gives for the same draws, as the memo held it when set at once; closed
+// during a MIX, the window keeps no part of a result and its sentence count as it was.
+TEST_F(ArticleTools, ALongMixKeepsTheWindowGoingAndGivesTheSameResult)
+{
+    window->show();
+    QString text;
+    for (int i = 0; i < 30000; ++i)
+        text += QStringLiteral("Sentence number %1 is here. ").arg(i) + (i % 4 == 0 ? "\n" : "");
+    article()->setPlainText(text);
+    check("CheckBox2")->setChecked(false);  // a line per piece
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, window.get(), [&] { ++ticks; });
+    tick.start(0);
+    ProgramRandom().seed(7);
+    Click(window.get(), "BitBtn1");
+    EXPECT_GT(ticks, 0);
+    RandomSource draws(7);
+    const SentenceMix mix = MixSentences(MemoText(article()), true, 10, false, draws);
+    QPlainTextEdit before;
+    before.setPlainText(mix.text);
+    EXPECT_EQ(MemoText(result()), MemoText(&before));
+    EXPECT_EQ(count()->value(), mix.count);
+
+    count()->setValue(5);
+    QObject::connect(&tick, &QTimer::timeout, window.get(), [&] { window->close(); });
+    Click(window.get(), "BitBtn1");
+    tick.stop();
+    EXPECT_EQ(MemoText(result()), "");
+    EXPECT_EQ(count()->value(), 5);
 }
 
 TEST_F(ArticleTools, StatisticsUpdateFillsFiguresAndEmptiesTheMixResult)

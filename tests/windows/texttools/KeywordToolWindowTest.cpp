@@ -1,5 +1,7 @@
 #include "AccessibilityCheck.h"
+#include "KeywordMixer.h"
 #include "KeywordToolWindow.h"
+#include "MemoLines.h"
 #include "WidgetHelpers.h"
 
 #include <QCheckBox>
@@ -140,6 +142,70 @@ TEST_F(KeywordTool, ListTooLargeForMemoryIsRefusedWithAMessage)
     EXPECT_TRUE(shown.startsWith("200000 keywords make up to")) << shown.toStdString();
     EXPECT_EQ(MemoText(result()), "");
     EXPECT_EQ(MemoText(keywords()), many);
+}
+
+// n keywords, one a line, as a user pastes them.
+QString ManyKeywords(int n)
+{
+    QString text;
+    for (int i = 0; i < n; ++i)
+        text += QStringLiteral("kw%1\n").arg(i);
+    return text;
+}
+
+// A mix of many keywords (a third of a million lines) runs off the GUI thread: the window's
+// timers fire and it draws while the busy cursor shows, and the result is exactly what the mix
+// made before, when the memo was set at once.
+TEST_F(KeywordTool, ALongMixKeepsTheWindowGoingAndGivesTheSameResult)
+{
+    window->show();
+    const QString input = ManyKeywords(600);
+    keywords()->setPlainText(input);
+    int ticks = 0;
+    bool busy = true;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, window.get(), [&] {
+        ++ticks;
+        busy = busy && QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+    });
+    tick.start(0);
+    Click(window.get(), "BitBtn1");
+    tick.stop();
+    EXPECT_GT(ticks, 0);
+    EXPECT_TRUE(busy);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    MemoLines lines;
+    lines.setText(input);
+    QPlainTextEdit before;
+    before.setPlainText(MixKeywords(lines.lines(), KeywordMixOptions{}).join(u'\n') + u'\n');
+    EXPECT_EQ(MemoText(result()), MemoText(&before));
+    Click(window.get(), "BitBtn3");
+    EXPECT_EQ(Clipboard(), MemoText(&before));
+}
+
+// Closed while it mixes, the window keeps its keywords and an empty result, never half of one;
+// opened again, a mix gives the whole result.
+TEST_F(KeywordTool, ClosedDuringAMixItKeepsNoHalfResult)
+{
+    window->show();
+    keywords()->setPlainText(ManyKeywords(600));
+    result()->setPlainText("old result");
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, window.get(), [&] {
+        if (QApplication::overrideCursor())
+            window->close();
+    });
+    tick.start(0);
+    Click(window.get(), "BitBtn1");
+    tick.stop();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(MemoText(result()), "");
+    EXPECT_EQ(MemoText(keywords()), ManyKeywords(600));
+
+    window->show();
+    Click(window.get(), "BitBtn1");
+    EXPECT_EQ(MemoText(result()).count(u'\n'), 600 * 599);
 }
 
 // Tab walks the controls row by row, the memos passing it on; every control is named.

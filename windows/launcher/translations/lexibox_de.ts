@@ -144,5 +144,9 @@ Unser Expertenteam erstellt hochwertige Backlinks, indem es maßgeschneiderte Te
         <source>%1 keywords make up to %2 lines, which need about %3 GB of memory; this computer has %4 GB. Mix fewer keywords at a time.</source>
         <translation>%1 Suchwörter ergeben bis zu %2 Zeilen, für die etwa %3 GB Arbeitsspeicher nötig wären; dieser Rechner hat %4 GB. Bitte mischen Sie weniger Suchwörter auf einmal.</translation>
     </message>
+    <message>
+        <source>Working…</source>
+        <translation>Wird bearbeitet…</translation>
+    </message>
 </context>
 </TS>

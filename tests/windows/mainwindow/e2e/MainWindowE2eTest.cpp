@@ -1,4 +1,5 @@
 #include "DemoSite.h"
+#include "EventWait.h"
 
 #include "ComboAddressBox.h"
 #include "CrawlSettingsDialog.h"
@@ -14,13 +15,13 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QEventLoop>
 #include <QTimer>
 #include <QSettings>
 #include <QSpinBox>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWebEngineHistory>
 #include <QWebEngineView>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -50,7 +51,30 @@ protected:
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         // The home page (about:blank) has loaded when the browser says so.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return browser->ReadyState() == Browser::kReadyStateComplete; }, 60000));
+        ASSERT_TRUE(waitUntil([&] { return browser->ReadyState() == Browser::kReadyStateComplete; }, 60000));
+    }
+    // Runs the event loop until the condition holds, looking at each of the browser's events and
+    // every 50 ms (QTest::qWaitFor's pauses between its turns stretched each of Chromium's loads
+    // to seconds here).
+    bool waitForBrowser(const std::function<bool()> &condition)
+    {
+        QEventLoop loop;
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        const auto check = [&] {
+            if (condition())
+                loop.quit();
+        };
+        QObject::connect(browser.get(), &Browser::readyStateChanged, &loop, check);
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, &loop, check);
+        if (!condition()) {
+            limit.start(30000);
+            tick.start(50);
+            loop.exec();
+        }
+        return condition();
     }
     void press(const char *name)
     {
@@ -201,29 +225,30 @@ protected:
                 window->historyBox().lines()};
     }
 
-    // The window shows the page the last visit took (the view follows within a moment), and
-    // Back walks that page's own history: pages that were loaded in it, each of them a page of
-    // the run.
-    void expectBackWalksTheShownPagesHistory()
+    // The window shows the page the last visit took (the view follows within a moment). Back walks
+    // every page the run visited, the newest first, whichever page Chromium loaded each in, then
+    // the home page, and greys out there; Forward is greyed at the newest page.
+    void expectBackWalksTheRun()
     {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return view->page() == browser->page(); }, 10000));
-        QWebEngineHistory *history = view->page()->history();
-        ASSERT_GE(history->count(), 1);
-        EXPECT_EQ(history->currentItem().url().toString(), visits.last());
-        const QStringList loaded = window->historyBox().lines();
-        for (const QWebEngineHistoryItem &item : history->items())
-            EXPECT_TRUE(loaded.contains(item.url().toString())) << item.url().toString().toStdString();
-        if (!history->canGoBack())
-            return;  // Back does nothing
-        const QString back = history->backItem().url().toString();
-        press("BitBtn3");
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                return browser->ReadyState() == Browser::kReadyStateComplete && browser->LocationURL() == back
-                       && window->addressBox().text() == back;
-            },
-            30000))
-            << "Back to " << back.toStdString();
+        ASSERT_TRUE(waitUntil([this] { return view->page() == browser->page(); }, 10000));
+        auto *back = window->findChild<QAbstractButton *>(QStringLiteral("BitBtn3"));
+        auto *forward = window->findChild<QAbstractButton *>(QStringLiteral("BitBtn4"));
+        EXPECT_FALSE(forward->isEnabled());
+        QStringList walk = visits.mid(0, visits.size() - 1);
+        std::reverse(walk.begin(), walk.end());
+        walk.append(QStringLiteral("about:blank"));
+        for (const QString &page : walk) {
+            ASSERT_TRUE(back->isEnabled()) << "Back to " << page.toStdString();
+            press("BitBtn3");
+            // The address box follows the browser within half a second (Timer2).
+            ASSERT_TRUE(waitForBrowser([&] {
+                return browser->ReadyState() == Browser::kReadyStateComplete && browser->LocationURL() == page
+                       && window->addressBox().text() == page;
+            })) << "Back to " << page.toStdString() << ", at " << browser->LocationURL().toStdString();
+            EXPECT_TRUE(forward->isEnabled());
+        }
+        EXPECT_FALSE(back->isEnabled());
+        EXPECT_TRUE(messages.errors.isEmpty()) << messages.errors.join(u'\n').toStdString();
     }
 
     QTemporaryDir settingsDir;  // the crawl settings are kept here, never in the user's settings
@@ -231,22 +256,18 @@ protected:
     QStringList visits;         // the pages the run visited, in order
 };
 
-// Lookahead changes when pages are requested, never what a run collects.
+// Lookahead changes when pages are requested, never what a run collects nor where Back goes.
 TEST_F(WindowLookahead, FillsTheSameBoxesAsOnePageAtATime)
 {
     const RunBoxes one = crawl(1);
     EXPECT_EQ(visits.size(), generated.pages());
     EXPECT_EQ(one.result.size(), generated.pages() + 1);  // each page's own address and the office's
-    // One page at a time: the page shown has loaded the whole run, so Back goes to the page
-    // visited before the last.
-    const QString beforeLast = visits[visits.size() - 2];
-    ASSERT_EQ(view->page()->history()->backItem().url().toString(), beforeLast);
-    expectBackWalksTheShownPagesHistory();
+    expectBackWalksTheRun();
 
     const RunBoxes ahead = crawl(4);
     EXPECT_EQ(ahead, one);
     EXPECT_GT(browser->timings().aheadTaken, 0);  // pages loaded ahead were taken
-    expectBackWalksTheShownPagesHistory();
+    expectBackWalksTheRun();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // never killed.
 
 #include "CrawlSettings.h"
+#include "EventWait.h"
 #include "MainWindow.h"
 #include "QtPrinters.h"
 #include "RecordingMessages.h"
@@ -20,7 +21,6 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
 #include <cstdio>
@@ -46,7 +46,7 @@ struct ChildWindow {
     }
     bool ready()
     {
-        return QTest::qWaitFor([&] { return browser->ReadyState() == Browser::kReadyStateComplete; }, kTimeoutMs);
+        return waitUntil([&] { return browser->ReadyState() == Browser::kReadyStateComplete; }, kTimeoutMs);
     }
 
     const std::unique_ptr<WebEngineBrowser> browser;
@@ -126,7 +126,7 @@ public:
     }
     bool waitForStderr(const char *text)
     {
-        return QTest::qWaitFor(
+        return waitUntil(
             [&] {
                 m_err += m_process.readAllStandardError();
                 return m_err.contains(text) || m_process.state() == QProcess::NotRunning;
@@ -136,7 +136,7 @@ public:
     void kill() { ::kill(pid_t(m_process.processId()), SIGKILL); }
     bool finish(int timeoutMs = kTimeoutMs)
     {
-        const bool ended = QTest::qWaitFor([&] { return m_process.state() == QProcess::NotRunning; }, timeoutMs);
+        const bool ended = waitUntil([&] { return m_process.state() == QProcess::NotRunning; }, timeoutMs);
         m_err += m_process.readAllStandardError();
         return ended;
     }
@@ -175,7 +175,7 @@ TEST(WindowJob, KilledDuringACrawlTheWindowOffersTheRunAndEndsWithTheResultOfARu
     {
         WindowChild first(script, work.filePath("run"), work.filePath("killed.txt"));
         ASSERT_TRUE(first.waitForStderr("child: resumed=0"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return site.filteredRequests() - start >= wholeRequests / 2; }, kTimeoutMs));
+        ASSERT_TRUE(waitUntil([&] { return site.filteredRequests() - start >= wholeRequests / 2; }, kTimeoutMs));
         first.kill();
         ASSERT_TRUE(first.finish());
         ASSERT_NE(first.exitCode(), 0);

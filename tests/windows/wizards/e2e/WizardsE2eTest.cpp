@@ -1,6 +1,7 @@
 // The wizards' jobs run in the window on the real browser, against a site on 127.0.0.1.
 #include "CommandWizard.h"
 #include "Engine.h"
+#include "EventWait.h"
 #include "MailWizard.h"
 #include "MainWindow.h"
 #include "ModalDriver.h"
@@ -80,7 +81,7 @@ protected:
         QObject::connect(window.get(), &MainWindow::mailWizardRequested, mailWizard, &QDialog::exec);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return browser.ReadyState() == Browser::kReadyStateComplete; }, 60000));
+        ASSERT_TRUE(waitUntil([&] { return browser.ReadyState() == Browser::kReadyStateComplete; }, 60000));
     }
     void TearDown() override { window.reset(); }
 
