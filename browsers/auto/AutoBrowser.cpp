@@ -27,6 +27,10 @@ AutoBrowser::AutoBrowser(std::unique_ptr<HttpBrowser> http, std::unique_ptr<WebE
         if (m_driver == Driver::Http)
             emit pageUnreadable(url, reason);
     });
+    connect(m_http.get(), &Browser::historyChanged, this, [this] {
+        if (m_driver == Driver::Http)
+            emit historyChanged();
+    });
     connect(m_http.get(), &HttpBrowser::answerAheadCame, this, &AutoBrowser::hintBrowser);
     connect(m_http.get(), &Browser::FileDownload, this, &Browser::FileDownload);
     connect(m_http.get(), &Browser::refusedByRobots, this, &Browser::refusedByRobots);
@@ -48,6 +52,10 @@ AutoBrowser::AutoBrowser(std::unique_ptr<HttpBrowser> http, std::unique_ptr<WebE
             m_browserFailed = true;  // read over HTTP instead
         else
             emit pageUnreadable(url, reason);
+    });
+    connect(m_browser.get(), &Browser::historyChanged, this, [this] {
+        if (m_driver == Driver::Browser)
+            emit historyChanged();
     });
     connect(m_browser.get(), &Browser::FileDownload, this, [this](bool *cancel) {
         if (m_driver == Driver::Browser)
@@ -156,6 +164,16 @@ void AutoBrowser::GoBack()
 void AutoBrowser::GoForward()
 {
     driver().GoForward();
+}
+
+bool AutoBrowser::canGoBack() const
+{
+    return driver().canGoBack();
+}
+
+bool AutoBrowser::canGoForward() const
+{
+    return driver().canGoForward();
 }
 
 void AutoBrowser::Stop()

@@ -57,6 +57,8 @@ public:
     void GoHome() override;
     void GoBack() override;
     void GoForward() override;
+    bool canGoBack() const override;
+    bool canGoForward() const override;
     void Stop() override;
     void Refresh() override;
     void GoSearch() override;

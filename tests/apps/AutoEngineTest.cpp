@@ -6,6 +6,7 @@
 
 #include "AutoPages.h"
 #include "DifferentialRun.h"
+#include "EventWait.h"
 #include "QtPrinters.h"
 #include "RunnerProcess.h"
 #include "TestServer.h"
@@ -15,14 +16,17 @@
 #include <QFile>
 #include <QMap>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
-#include <QTest>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <mutex>
 #include <signal.h>
 
 namespace {
+// Its own names: the test target is built as a few sources of many files.
+namespace auto_engine {
 
 constexpr int kRunTimeoutMs = 180000;
 
@@ -39,7 +43,7 @@ public:
         m_server.start();
     }
     QString url(const QString &path) const { return m_server.url(path); }
-    QString base() const { return m_server.url(QString()).chopped(1); }
+    QString base() const { return m_server.url(QString()); }
     QMap<QString, int> requests() const
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
@@ -127,8 +131,10 @@ TEST(AutoEngine, EachPageIsRequestedOnceAndTheRunSaysWhatItLearned)
         EXPECT_EQ(said.filter(QStringLiteral("like %1 ").arg(site.url(QStringLiteral("/auto/%1/0.html").arg(QLatin1String(templ))))).size(), 1)
             << templ << "\n" << run.err.toStdString();
     EXPECT_TRUE(said.filter(QStringLiteral("/auto/quiet/")).isEmpty()) << run.err.toStdString();
-    EXPECT_TRUE(said.filter(QStringLiteral("only in the browser, as \"ready-0@auto.test\"")).size() == 1
-                || said.filter(QStringLiteral("only in the browser, as \"%1\"").arg(AutoPages::madeLink(site.base(), "ready", 0))).size() == 1)
+    EXPECT_EQ(said.filter(QStringLiteral("links differed first on %1: 1 only in the browser, as \"%2\"")
+                              .arg(site.url("/auto/ready/0.html"), AutoPages::madeLink(site.base(), "ready", 0)))
+                  .size(),
+              1)
         << run.err.toStdString();
 }
 
@@ -141,9 +147,13 @@ TEST(AutoEngine, QuietRunSaysWhatItLearnedOnOneLine)
                                        writeScript(work, harvest(site, 0))});
     ASSERT_TRUE(run.finished);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    const QStringList said = run.err.split(u'\n', Qt::SkipEmptyParts);
+    // The run's one line of what it learned (beside the sandbox's warning where there is one).
+    const QStringList said = run.err.split(u'\n', Qt::SkipEmptyParts).filter(QRegularExpression(QStringLiteral("^(?!warning: )")));
     ASSERT_EQ(said.size(), 1) << run.err.toStdString();
-    EXPECT_TRUE(said.first().startsWith(QLatin1String("auto: 37 pages: "))) << said.first().toStdString();
+    // Every page the run read, each once (the history names a page at each of its loads).
+    const QStringList history = linesOf(QDir(work.filePath("out")).filePath("history.txt"));
+    const qsizetype visits = QSet<QString>(history.cbegin(), history.cend()).size() - history.contains("about:blank");
+    EXPECT_TRUE(said.first().startsWith(QStringLiteral("auto: %1 pages: ").arg(visits))) << visits << " " << said.first().toStdString();
     EXPECT_TRUE(said.first().contains(QLatin1String("4 of 5 templates with scripts sent to the browser: "))) << said.first().toStdString();
 }
 
@@ -178,7 +188,7 @@ TEST(AutoEngine, KilledWhileItLearnsAndStartedAgainItEndsWithTheSameBoxes)
         RunnerProcess run(job + options(work.filePath("killed")));
         if (attempt < 3) {
             killAt = std::min(wholeRequests - 2, killAt + 2 + int(random.bounded(wholeRequests / 3)));
-            if (QTest::qWaitFor([&] { return site.pageRequests() - start >= killAt + kills; }, kRunTimeoutMs)) {
+            if (waitUntil([&] { return site.pageRequests() - start >= killAt + kills; }, kRunTimeoutMs)) {
                 run.sendSignal(SIGKILL);
                 ++kills;
             }
@@ -195,4 +205,5 @@ TEST(AutoEngine, KilledWhileItLearnsAndStartedAgainItEndsWithTheSameBoxes)
             << box;
 }
 
+} // namespace auto_engine
 } // namespace
