@@ -1,5 +1,6 @@
 // gleanor-run --changes end to end: sites served on 127.0.0.1 that the tests edit between runs.
 
+#include "EventWait.h"
 #include "QtPrinters.h"
 #include "RunnerProcess.h"
 #include "SiteEdits.h"
@@ -261,6 +262,7 @@ TEST_F(ChangesRunTest, AKilledRunLeavesTheStoreAsItWasAndAStoreInUseRefusesASeco
     const QStringList lines = crawl(site.url("/"));
     run(lines, 0, {"--parallel", "1"});
     const QByteArray stored = bytes(store());
+    const int pages = site.requests();
 
     site.set("/a.html", "<p>A, edited</p>");
     site.hold("/b.html");
@@ -268,6 +270,8 @@ TEST_F(ChangesRunTest, AKilledRunLeavesTheStoreAsItWasAndAStoreInUseRefusesASeco
     args.removeOne("--quiet");
     RunnerProcess killed(args);
     ASSERT_TRUE(killed.waitForStderr(site.url("/a.html"), kRunnerWaitMs)) << killed.standardError().toStdString();
+    // Its request for the held page may come a moment after it tells of the page before.
+    ASSERT_TRUE(waitUntil([&] { return site.requests() == 2 * pages; }, kRunnerWaitMs)) << site.requests();
 
     // Meanwhile a second run of the same store is refused before it starts.
     const int requests = site.requests();
@@ -297,6 +301,7 @@ TEST_F(ChangesRunTest, AStoppedRunCountsAsNoRun)
     const QStringList lines = crawl(site.url("/"));
     run(lines, 0, {"--parallel", "1"});
     const QByteArray stored = bytes(store());
+    const int pages = site.requests();
 
     site.set("/a.html", "<p>A, edited</p>");
     site.hold("/b.html");
