@@ -125,7 +125,7 @@ void autoSpeed(const Site sites[], int count, int rounds, double limit, const QS
                 std::printf("%-18s %-9s %5d %10.1f %10.1f %10.1f %7.2fx %9.1fx\n", what.package,
                             filtered ? "filtered" : "wizard", delay, http, adaptive, chromium,
                             http > 0 ? adaptive / http : 0.0, chromium > 0 ? adaptive / chromium : 0.0);
-                std::printf("    %s\n", qPrintable(said.section(u'\n', -1)));
+                std::printf("    %s\n", qPrintable(said.split(u'\n').filter(QRegularExpression(QStringLiteral("^auto: "))).join(u' ')));
                 std::fflush(stdout);
             }
         }

@@ -33,8 +33,16 @@ QStringList learnedReport(Browser &browser, bool oneLine)
 
 BrowserTimings timingsOf(const Browser &browser)
 {
-    if (const auto *adaptive = qobject_cast<const AutoBrowser *>(&browser))
-        return adaptive->http().timings();
+    if (const auto *adaptive = qobject_cast<const AutoBrowser *>(&browser)) {
+        // The HTTP browser's loads and lookahead, the real browser's settling.
+        BrowserTimings timings = adaptive->http().timings();
+        const BrowserTimings browserTimings = adaptive->browser().timings();
+        timings.settleChecks = browserTimings.settleChecks;
+        timings.settleWaits = browserTimings.settleWaits;
+        timings.settlesAtBound = browserTimings.settlesAtBound;
+        timings.settleNs = browserTimings.settleNs;
+        return timings;
+    }
     if (const auto *http = qobject_cast<const HttpBrowser *>(&browser))
         return http->timings();
     if (const auto *chromium = qobject_cast<const WebEngineBrowser *>(&browser))

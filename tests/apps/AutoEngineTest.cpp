@@ -205,5 +205,34 @@ TEST(AutoEngine, KilledWhileItLearnsAndStartedAgainItEndsWithTheSameBoxes)
             << box;
 }
 
+// A run killed once it has learned some templates goes on, when started again, knowing what it
+// learned: its report names the pages it read before the kill, which it does not read again.
+TEST(AutoEngine, KilledAfterItLearnedItGoesOnKnowingWhatItLearned)
+{
+    AutoSite site;
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QStringList args = {"--job", work.filePath("job"), "--engine", "auto", "--parallel", "1",
+                              "--out", work.filePath("out"), writeScript(work, harvest(site))};
+    {
+        RunnerProcess killed(args);
+        ASSERT_TRUE(killed.waitForStderr(site.url("/auto/timer/0.html"), kRunTimeoutMs))
+            << killed.standardError().toStdString();
+        killed.sendSignal(SIGKILL);
+        ASSERT_TRUE(killed.finish(kRunTimeoutMs));
+        ASSERT_TRUE(killed.crashed());
+    }
+    RunnerProcess resumed(args);
+    ASSERT_TRUE(resumed.finish(kRunTimeoutMs));
+    ASSERT_EQ(resumed.exitCode(), 0) << resumed.standardError().toStdString();
+    const QString said = resumed.standardError();
+    EXPECT_TRUE(said.contains(QLatin1String("4 of 5 templates with scripts sent to the browser"))) << said.toStdString();
+    for (const char *templ : {"parse", "ready"}) {
+        const QString first = site.url(QStringLiteral("/auto/%1/0.html").arg(QLatin1String(templ)));
+        EXPECT_TRUE(said.contains(QStringLiteral("links differed first on %1:").arg(first))) << said.toStdString();
+        EXPECT_EQ(site.requests().value(QStringLiteral("/auto/%1/0.html").arg(QLatin1String(templ))), 1) << templ;
+    }
+}
+
 } // namespace auto_engine
 } // namespace

@@ -301,7 +301,6 @@ TEST_F(ChangesRunTest, AStoppedRunCountsAsNoRun)
     const QStringList lines = crawl(site.url("/"));
     run(lines, 0, {"--parallel", "1"});
     const QByteArray stored = bytes(store());
-    const int pages = site.requests();
 
     site.set("/a.html", "<p>A, edited</p>");
     site.hold("/b.html");
