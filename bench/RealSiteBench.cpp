@@ -13,6 +13,8 @@
 // realsite_bench auto [ROUNDS]: the adaptive engine against the HTTP and the Chromium engine
 // (--parallel 4; the e-mail wizard's job and the filtered crawl, served at once and 50 ms late),
 // alternated ROUNDS times (default 3), the medians and their ratios, and what auto said it learned.
+// realsite_bench auto-settings [ROUNDS]: auto's --learn-pages and --check-one-in against their
+// defaults on sphinx-doc's filtered crawl, served at once.
 
 #include "CrawlRun.h"
 #include "DocSite.h"
@@ -132,6 +134,30 @@ void autoSpeed(const Site sites[], int count, int rounds, double limit, const QS
     }
 }
 
+// The adaptive engine's learning settings against its defaults (sphinx-doc, the filtered crawl,
+// served at once: where the browser's share of the work shows most), alternated, medians.
+void autoSettings(const Site &what, int rounds, double limit, const QString &dir)
+{
+    const QString root = DocSite::installed(QLatin1String(what.package));
+    if (root.isEmpty())
+        return;
+    DocSite site(root, 0);
+    const QList<QStringList> settings = {{}, {"--learn-pages", "1"}, {"--learn-pages", "10"}, {"--check-one-in", "3"},
+                                         {"--check-one-in", "1"}};
+    QList<QList<double>> rates(settings.size());
+    QStringList said(settings.size());
+    for (int round = 0; round < rounds; ++round)
+        for (int j = 0; j < int(settings.size()); ++j) {
+            const int e = (j + round) % int(settings.size());
+            rates[e].append(crawl(site, what, QStringLiteral("auto"), 4, true, limit, dir, settings[e], &said[e])
+                                .visitsPerSecond);
+        }
+    for (int e = 0; e < int(settings.size()); ++e)
+        std::printf("%-18s %-28s %8.1f/s  %s\n", what.package,
+                    settings[e].isEmpty() ? "defaults" : qPrintable(settings[e].join(u' ')), median(rates[e]),
+                    qPrintable(said[e].split(u'\n').filter(QRegularExpression(QStringLiteral("^auto: "))).join(u' ')));
+}
+
 // The settle step's cost: its default bound against none, alternated, the first of each pair
 // swapped every round (the machine is shared).
 void settleCost(const Site sites[], int count, int rounds, double limit, const QString &dir)
@@ -186,6 +212,10 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     if (argc > 1 && QByteArray(argv[1]) == "auto") {
         autoSpeed(sites, int(std::size(sites)), argc > 2 ? std::max(1, std::atoi(argv[2])) : 3, limit, dir.path());
+        return 0;
+    }
+    if (argc > 1 && QByteArray(argv[1]) == "auto-settings") {
+        autoSettings(sites[0], argc > 2 ? std::max(1, std::atoi(argv[2])) : 3, limit, dir.path());
         return 0;
     }
     if (argc > 1 && QByteArray(argv[1]) == "settle") {

@@ -59,7 +59,8 @@ void addOptions(QCommandLineParser &parser)
          QStringLiteral("N")},
         {QStringLiteral("check-one-in"),
          QStringLiteral("Auto engine: of the pages read over HTTP, one in M is still read both ways, and a "
-                        "difference sends its template to the browser (default 10)."),
+                        "difference sends its template to the browser; each check that agrees halves how often "
+                        "they come (default 10)."),
          QStringLiteral("M")},
         {QStringLiteral("page-memory"),
          QStringLiteral("Chromium engine: a page whose renderer takes more than MB megabytes is ended and counted "
