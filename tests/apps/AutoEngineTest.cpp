@@ -6,7 +6,6 @@
 
 #include "AutoPages.h"
 #include "DifferentialRun.h"
-#include "EventWait.h"
 #include "QtPrinters.h"
 #include "RunnerProcess.h"
 #include "TestServer.h"
@@ -181,24 +180,11 @@ TEST(AutoEngine, KilledWhileItLearnsAndStartedAgainItEndsWithTheSameBoxes)
     const quint32 seed = QRandomGenerator::global()->generate();
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     QRandomGenerator random(seed);
-    const QStringList job = {"--job", work.filePath("job")};
-    const int start = site.pageRequests();
-    int kills = 0, killAt = 0;
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        RunnerProcess run(job + options(work.filePath("killed")));
-        if (attempt < 3) {
-            killAt = std::min(wholeRequests - 2, killAt + 2 + int(random.bounded(wholeRequests / 3)));
-            if (waitUntil([&] { return site.pageRequests() - start >= killAt + kills; }, kRunTimeoutMs)) {
-                run.sendSignal(SIGKILL);
-                ++kills;
-            }
-        }
-        ASSERT_TRUE(run.finish(kRunTimeoutMs));
-        if (!run.crashed()) {
-            ASSERT_EQ(run.exitCode(), 0) << run.standardError().toStdString();
-            break;
-        }
-    }
+    int exitCode = -1;
+    const int kills = runKilledAtRandomMoments(QStringList{"--job", work.filePath("job")} + options(work.filePath("killed")), random,
+                                               [&] { return site.pageRequests(); }, wholeRequests, kRunTimeoutMs,
+                                               &exitCode);
+    ASSERT_EQ(exitCode, 0);
     EXPECT_GT(kills, 0);
     for (const char *box : {"follow.txt", "result.txt", "visited.txt", "history.txt"})
         EXPECT_EQ(linesOf(QDir(work.filePath("killed")).filePath(box)), linesOf(QDir(work.filePath("whole")).filePath(box)))
