@@ -1,6 +1,7 @@
 // The same scripts through --engine chromium and --engine http must fill the same boxes wherever
 // no script runs on the pages: the example scripts on the demo site (file: pages) and a script
-// that uses every page-reading command on the test site (http: pages).
+// that uses every page-reading command on the test site (http: pages). The adaptive engine gives
+// the Chromium engine's boxes on the example scripts.
 
 #include "DifferentialRun.h"
 #include "TestSite.h"
