@@ -1,6 +1,7 @@
 #include "RunPosition.h"
 
 #include "EngineError.h"
+#include "StreamBytes.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -15,12 +16,17 @@ constexpr int kMostFrames = 1 << 16;
 
 QByteArray RunPosition::encode(const std::deque<RunFrame> &frames, quint64 bufferResets)
 {
+    using StreamBytes::appendNumber;
     QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_6_0);
-    out << kMagic << kVersion << bufferResets << quint32(frames.size());
+    bytes.reserve(18 + 9 * qsizetype(frames.size()) + 52);
+    appendNumber(bytes, kMagic);
+    appendNumber(bytes, kVersion);
+    appendNumber(bytes, bufferResets);
+    appendNumber(bytes, quint32(frames.size()));
     for (const RunFrame &f : frames) {
-        out << quint8(f.kind) << qint32(f.line) << qint32(f.keyword);
+        appendNumber(bytes, quint8(f.kind));
+        appendNumber(bytes, qint32(f.line));
+        appendNumber(bytes, qint32(f.keyword));
         if (f.kind != RunFrame::Block)
             continue;
         const BlockWalk &w = f.walk;
@@ -28,9 +34,17 @@ QByteArray RunPosition::encode(const std::deque<RunFrame> &frames, quint64 buffe
         const PendingLinks &pending = w.pending;
         // The entry in hand is stored as the buffer index it points at; see decode.
         const qint32 current = at.inPass && at.entry < pending.entries.size() ? pending.entries[at.entry] : -1;
-        out << qint32(w.depth) << qint32(w.endLine) << qint32(w.followCount) << qint32(at.followIndex)
-            << at.inPasses << qint64(at.pass) << at.inPass << qint32(at.passCount) << current << at.walked
-            << qint32(at.finishFrom) << qint32(pending.known) << quint64(pending.resets);
+        for (const qint32 n : {qint32(w.depth), qint32(w.endLine), qint32(w.followCount), qint32(at.followIndex)})
+            appendNumber(bytes, n);
+        appendNumber(bytes, at.inPasses);
+        appendNumber(bytes, qint64(at.pass));
+        appendNumber(bytes, at.inPass);
+        appendNumber(bytes, qint32(at.passCount));
+        appendNumber(bytes, current);
+        appendNumber(bytes, at.walked);
+        appendNumber(bytes, qint32(at.finishFrom));
+        appendNumber(bytes, qint32(pending.known));
+        appendNumber(bytes, quint64(pending.resets));
     }
     return bytes;
 }

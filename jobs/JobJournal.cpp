@@ -61,7 +61,7 @@ JobJournal::~JobJournal()
             std::lock_guard<std::mutex> lock(m_mutex);
             m_quit = true;
         }
-        m_wake.notify_all();
+        m_work.notify_all();
         m_syncer.join();
     }
 }
@@ -82,7 +82,9 @@ void JobJournal::syncLoop()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return m_synced < m_toSync || m_quit; });
+        m_syncerIdle = true;
+        m_work.wait(lock, [this] { return m_synced < m_toSync || m_quit; });
+        m_syncerIdle = false;
         if (m_quit)
             return;
         const qint64 target = m_toSync;
@@ -93,10 +95,10 @@ void JobJournal::syncLoop()
         if (error)
             m_syncError = error;
         m_synced = target;
-        m_wake.notify_all();
+        m_durable.notify_all();
         // A sync per page would cost a fast crawl more than its pages: the next one waits a
-        // moment, unless someone waits for it.
-        m_wake.wait_for(lock, kSyncPause, [this] { return m_quit || m_urgent; });
+        // moment, unless someone waits for it. Writes meanwhile do not wake this thread.
+        m_work.wait_for(lock, kSyncPause, [this] { return m_quit || m_urgent; });
     }
 }
 
@@ -111,8 +113,8 @@ void JobJournal::waitUntilDurable()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_urgent = true;
-    m_wake.notify_all();
-    m_wake.wait(lock, [this] { return m_synced >= m_toSync; });
+    m_work.notify_all();
+    m_durable.wait(lock, [this] { return m_synced >= m_toSync; });
     m_urgent = false;
     if (m_syncError)
         throwSyncError();
@@ -212,11 +214,15 @@ void JobJournal::sync()
     m_pending.clear();
     if (!m_syncer.joinable())
         m_syncer = std::thread([this] { syncLoop(); });
+    bool wake = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_syncError)
             throwSyncError();
         m_toSync = m_written;
+        wake = m_syncerIdle;
     }
-    m_wake.notify_all();
+    // Only a syncer waiting for work is woken: one pausing looks again when its pause ends.
+    if (wake)
+        m_work.notify_all();
 }

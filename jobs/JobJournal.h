@@ -49,11 +49,13 @@ private:
     // The disk's side: one thread syncing up to what was written, while anything is left.
     std::thread m_syncer;
     std::mutex m_mutex;
-    std::condition_variable m_wake;
+    std::condition_variable m_work;     // the syncer waits here
+    std::condition_variable m_durable;  // waitUntilDurable waits here
     qint64 m_toSync = 0;   // bytes written to the file so far
     qint64 m_synced = 0;   // bytes the disk holds
     bool m_quit = false;
     bool m_urgent = false; // someone waits for the disk: no pause before the next sync
+    bool m_syncerIdle = false;  // the syncer waits for something written
     int m_syncError = 0;   // errno of the last failed sync
 
     QString m_path;

@@ -2,6 +2,7 @@
 
 #include "EngineError.h"
 #include "JobJournal.h"
+#include "StreamBytes.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -9,11 +10,6 @@
 namespace {
 
 enum Op : quint8 { Append = 1, Insert, Remove, Replace, Clear, SetLines };
-
-void writeText(QDataStream &out, const QString &text)
-{
-    out << text.toUtf8();
-}
 
 QString readText(QDataStream &in)
 {
@@ -39,17 +35,19 @@ void JournaledBox::journal(quint8 op, int index, const QString *text, const QStr
     JobJournal *journal = *m_journal;
     if (!journal)
         return;
-    QByteArray change;
-    QDataStream out(&change, QIODevice::WriteOnly);
-    out << m_id << op << qint32(index);
+    // Written as QDataStream writes these fields, which replay() reads.
+    m_change.resize(0);  // keeps its room: a crawl journals several changes a page
+    StreamBytes::appendNumber(m_change, m_id);
+    StreamBytes::appendNumber(m_change, op);
+    StreamBytes::appendNumber(m_change, qint32(index));
     if (text)
-        writeText(out, *text);
+        StreamBytes::appendBytes(m_change, text->toUtf8());
     if (lines) {
-        out << quint32(lines->size());
+        StreamBytes::appendNumber(m_change, quint32(lines->size()));
         for (const QString &l : *lines)
-            writeText(out, l);
+            StreamBytes::appendBytes(m_change, l.toUtf8());
     }
-    journal->append(JobJournal::BoxOperation, change);
+    journal->append(JobJournal::BoxOperation, m_change);
 }
 
 void JournaledBox::append(const QString &text)

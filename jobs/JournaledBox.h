@@ -43,4 +43,5 @@ private:
     Box &m_inner;
     quint8 m_id;
     JobJournal *const *m_journal;
+    QByteArray m_change;  // the change being journaled
 };

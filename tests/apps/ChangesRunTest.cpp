@@ -1,6 +1,5 @@
 // gleanor-run --changes end to end: sites served on 127.0.0.1 that the tests edit between runs.
 
-#include "EventWait.h"
 #include "QtPrinters.h"
 #include "RunnerProcess.h"
 #include "SiteEdits.h"
@@ -16,6 +15,8 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <signal.h>
 
@@ -40,9 +41,12 @@ public:
                 page = m_pages.value(path);
                 held = m_held.contains(path);
                 ++m_requests;
+                m_heldArrived += held ? 1 : 0;
             }
-            if (held)
+            if (held) {
+                m_arrived.notify_all();
                 m_server.hold();
+            }
             response.status = page.first;
             if (!page.second.isEmpty())
                 response.set_content(page.second.toStdString(), "text/html; charset=utf-8");
@@ -69,6 +73,13 @@ public:
         m_held.insert(path);
     }
     void release() { m_server.release(); }
+    // Waits until a request for a held page has come in: from then on a run that asks one page
+    // at a time asks nothing more until release().
+    bool waitForHeldRequest(int timeoutMs)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_arrived.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_heldArrived > 0; });
+    }
     int requests() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -82,6 +93,8 @@ private:
     QMap<QString, std::pair<int, QString>> m_pages;
     QSet<QString> m_held;
     int m_requests = 0;
+    int m_heldArrived = 0;
+    std::condition_variable m_arrived;
 };
 
 class ChangesRunTest : public testing::Test {
@@ -262,7 +275,6 @@ TEST_F(ChangesRunTest, AKilledRunLeavesTheStoreAsItWasAndAStoreInUseRefusesASeco
     const QStringList lines = crawl(site.url("/"));
     run(lines, 0, {"--parallel", "1"});
     const QByteArray stored = bytes(store());
-    const int pages = site.requests();
 
     site.set("/a.html", "<p>A, edited</p>");
     site.hold("/b.html");
@@ -270,8 +282,7 @@ TEST_F(ChangesRunTest, AKilledRunLeavesTheStoreAsItWasAndAStoreInUseRefusesASeco
     args.removeOne("--quiet");
     RunnerProcess killed(args);
     ASSERT_TRUE(killed.waitForStderr(site.url("/a.html"), kRunnerWaitMs)) << killed.standardError().toStdString();
-    // Its request for the held page may come a moment after it tells of the page before.
-    ASSERT_TRUE(waitUntil([&] { return site.requests() == 2 * pages; }, kRunnerWaitMs)) << site.requests();
+    ASSERT_TRUE(site.waitForHeldRequest(kRunnerWaitMs));
 
     // Meanwhile a second run of the same store is refused before it starts.
     const int requests = site.requests();

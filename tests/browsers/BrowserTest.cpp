@@ -69,9 +69,7 @@ TYPED_TEST(BrowserTest, PagesThatCannotBeReadCompleteWithoutADocumentAndSayWhy)
     ResettingServer resetting;
     const QString refused = refusedAddress();
     ASSERT_FALSE(refused.isEmpty());
-    typename TypeParam::Settings settings;
-    settings.pageTimeoutMs = 4000;
-    this->makeBrowser(settings);
+    this->makeBrowser(TypeParam::unreadableSettings());
     for (const UnreadablePage &c : TypeParam::unreadablePages(this->site(), refused, resetting.url("/page.html"))) {
         SCOPED_TRACE(c.address.toStdString());
         this->visit(this->url("/links.html"));

@@ -21,7 +21,14 @@ struct HttpEngine {
     static constexpr bool kUnreadableFirst = false;
     static constexpr const char *kFileRedirectReason = "a file: address";
     static QString timeoutReason(double seconds) { return QStringLiteral("no answer within %1 seconds").arg(seconds); }
-    // With a page timeout of 4 s.
+    // The settings unreadablePages is written for.
+    static Settings unreadableSettings()
+    {
+        Settings settings;
+        settings.pageTimeoutMs = 4000;
+        return settings;
+    }
+    // With unreadableSettings().
     static std::vector<UnreadablePage> unreadablePages(const TestSite &site, const QString &refused, const QString &resetting)
     {
         const auto at = [&](const char *path) { return site.url(QString::fromUtf8(path)); };

@@ -18,7 +18,17 @@ struct WebEngine {
     {
         return QStringLiteral("the page did not load within %1 seconds").arg(seconds);
     }
-    // With a page timeout of 4 s.
+    // The settings unreadablePages is written for. Reads wait for the page's scripts, so the
+    // loop busy-later's load starts on a timer is under way before the first read: read at
+    // once, the read raced that timer, and on a loaded machine it won.
+    static Settings unreadableSettings()
+    {
+        Settings settings;
+        settings.pageTimeoutMs = 4000;
+        settings.settleMs = 1000;
+        return settings;
+    }
+    // With unreadableSettings().
     static std::vector<UnreadablePage> unreadablePages(const TestSite &site, const QString &refused, const QString &resetting)
     {
         const auto at = [&](const char *path) { return site.url(QString::fromUtf8(path)); };
