@@ -32,6 +32,17 @@ const Slice kSlices[] = {
     {"postgresql_tutorial", "postgresql-doc-15", "tutorial.html", "/tutorial", 1},
 };
 
+// Why a slice cannot be crawled here; empty when it can.
+QString unavailable(const Slice &slice)
+{
+    if (!g_noPrivateNetwork.isEmpty())
+        return QStringLiteral("real pages link to the internet; ") + g_noPrivateNetwork;
+    if (DocSite::installed(QString::fromLatin1(slice.package)).isEmpty())
+        return QStringLiteral("%1 is not installed (scripts/install-deps.sh --tests installs it)")
+            .arg(QLatin1String(slice.package));
+    return QString();
+}
+
 // The e-mail harvest over the links of the start page, kept to a part of the site.
 QStringList harvestScript(const DocSite &site, const Slice &slice)
 {
@@ -51,12 +62,9 @@ TEST_P(RealSiteTest, LookaheadGivesTheBoxesOfOnePageAtATimeAndNoTimeout)
 {
     const Slice &slice = std::get<0>(GetParam());
     const QString engine = QString::fromLatin1(std::get<1>(GetParam()));
-    if (!g_noPrivateNetwork.isEmpty())
-        GTEST_SKIP() << "real pages link to the internet; " << g_noPrivateNetwork.toStdString();
-    const QString root = DocSite::installed(QString::fromLatin1(slice.package));
-    if (root.isEmpty())
-        GTEST_SKIP() << slice.package << " is not installed (scripts/install-deps.sh --tests installs it)";
-    DocSite site(root);
+    if (const QString why = unavailable(slice); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    DocSite site(DocSite::installed(QString::fromLatin1(slice.package)));
 
     const QStringList script = harvestScript(site, slice);
     // A readable page that stalls shows as a timeout warning long before the run's own limit.
@@ -79,12 +87,9 @@ class RealSiteAutoTest : public testing::TestWithParam<Slice> {};
 TEST_P(RealSiteAutoTest, AutoGivesTheBoxesOfTheChromiumEngine)
 {
     const Slice &slice = GetParam();
-    if (!g_noPrivateNetwork.isEmpty())
-        GTEST_SKIP() << "real pages link to the internet; " << g_noPrivateNetwork.toStdString();
-    const QString root = DocSite::installed(QString::fromLatin1(slice.package));
-    if (root.isEmpty())
-        GTEST_SKIP() << slice.package << " is not installed (scripts/install-deps.sh --tests installs it)";
-    DocSite site(root);
+    if (const QString why = unavailable(slice); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    DocSite site(DocSite::installed(QString::fromLatin1(slice.package)));
     expectSameBoxes(harvestScript(site, slice), {QStringLiteral("--engine"), QStringLiteral("chromium")},
                     {QStringLiteral("--engine"), QStringLiteral("auto")});
 }
