@@ -10,7 +10,7 @@ add_library(gleanor_runner STATIC
   ${CMAKE_CURRENT_LIST_DIR}/runner/Shard.h ${CMAKE_CURRENT_LIST_DIR}/runner/Shard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/runner/ChangesOutput.h ${CMAKE_CURRENT_LIST_DIR}/runner/ChangesOutput.cpp)
 target_include_directories(gleanor_runner PUBLIC ${CMAKE_CURRENT_LIST_DIR}/runner)
-target_link_libraries(gleanor_runner PUBLIC gleanor_webengine gleanor_http gleanor_engine gleanor_session
+target_link_libraries(gleanor_runner PUBLIC gleanor_auto gleanor_webengine gleanor_http gleanor_engine gleanor_session
   Qt6::Gui)
 
 add_executable(gleanor-run ${CMAKE_CURRENT_LIST_DIR}/gleanor-run.cpp)

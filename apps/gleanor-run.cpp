@@ -114,6 +114,10 @@ int main(int argc, char **argv)
     if (!sandbox.warning.isEmpty())
         printLine(stderr, sandbox.warning);
 
+    // The adaptive engine's HTTP side drives the run: on GLib's event loop, with Chromium's work
+    // posted into it too, the same crawl took half as long again as on Qt's own.
+    if (options.engine == BrowserEngine::Auto && !qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     // No display needed: the page is never shown.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

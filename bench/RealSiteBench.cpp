@@ -9,6 +9,12 @@
 // wizard's job, answers 50 ms late): --settle at its default against --settle 0 with --parallel 4
 // and 1, alternated ROUNDS times (default 3), the medians, and the share of the run's time its
 // first reads spent settling (from the run's timing lines).
+//
+// realsite_bench auto [ROUNDS]: the adaptive engine against the HTTP and the Chromium engine
+// (--parallel 4; the e-mail wizard's job and the filtered crawl, served at once and 50 ms late),
+// alternated ROUNDS times (default 3), the medians and their ratios, and what auto said it learned.
+// realsite_bench auto-settings [ROUNDS]: auto's --learn-pages and --check-one-in against their
+// defaults on sphinx-doc's filtered crawl, served at once.
 
 #include "CrawlRun.h"
 #include "DocSite.h"
@@ -21,6 +27,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 
 namespace {
@@ -63,7 +70,8 @@ void writeLines(const QString &path, const QStringList &lines)
 
 // The e-mail wizard's job from the start page; filtered: kept on the site by the only-in box.
 Rate crawl(const DocSite &site, const Site &what, const QString &engine, int parallel, bool filtered,
-           double limitSeconds, const QString &dir, const QStringList &extra = {})
+           double limitSeconds, const QString &dir, const QStringList &extra = {},
+           QString *said = nullptr)
 {
     const QString out = QDir(dir).filePath(QStringLiteral("%1-%2-%3-%4").arg(QLatin1String(what.package), engine)
                                                .arg(parallel).arg(filtered ? "filtered" : "wizard"));
@@ -86,7 +94,68 @@ Rate crawl(const DocSite &site, const Site &what, const QString &engine, int par
     rate.visitsPerSecond = m.seconds > 0 ? rate.visits / m.seconds : 0;
     rate.timeouts = int(m.detail.count(QStringLiteral("did not load within")));
     readSettleTimings(m.detail, rate);
+    if (said)
+        *said = m.detail.trimmed();
     return rate;
+}
+
+// The adaptive engine's speed: each engine in turn, the first of each round moved on by one (the
+// machine is shared), medians of the rounds.
+void autoSpeed(const Site sites[], int count, int rounds, double limit, const QString &dir)
+{
+    const char *engines[] = {"http", "auto", "chromium"};
+    std::printf("%-18s %-9s %5s %10s %10s %10s %8s %10s\n", "site", "job", "delay", "http/s", "auto/s", "chromium/s",
+                "of http", "x chromium");
+    for (int i = 0; i < count; ++i) {
+        const Site &what = sites[i];
+        const QString root = DocSite::installed(QLatin1String(what.package));
+        if (root.isEmpty())
+            continue;
+        for (const int delay : {0, 50}) {
+            DocSite site(root, delay);
+            for (const bool filtered : {false, true}) {
+                QList<double> rates[3];
+                QString said;
+                for (int round = 0; round < rounds; ++round)
+                    for (int j = 0; j < 3; ++j) {
+                        const int e = (j + round) % 3;
+                        rates[e].append(crawl(site, what, QLatin1String(engines[e]), 4, filtered, limit, dir,
+                                              {}, e == 1 ? &said : nullptr)
+                                            .visitsPerSecond);
+                    }
+                const double http = median(rates[0]), adaptive = median(rates[1]), chromium = median(rates[2]);
+                std::printf("%-18s %-9s %5d %10.1f %10.1f %10.1f %7.2fx %9.1fx\n", what.package,
+                            filtered ? "filtered" : "wizard", delay, http, adaptive, chromium,
+                            http > 0 ? adaptive / http : 0.0, chromium > 0 ? adaptive / chromium : 0.0);
+                std::printf("    %s\n", qPrintable(said.split(u'\n').filter(QRegularExpression(QStringLiteral("^auto: "))).join(u' ')));
+                std::fflush(stdout);
+            }
+        }
+    }
+}
+
+// The adaptive engine's learning settings against its defaults (sphinx-doc, the filtered crawl,
+// served at once: where the browser's share of the work shows most), alternated, medians.
+void autoSettings(const Site &what, int rounds, double limit, const QString &dir)
+{
+    const QString root = DocSite::installed(QLatin1String(what.package));
+    if (root.isEmpty())
+        return;
+    DocSite site(root, 0);
+    const QList<QStringList> settings = {{}, {"--learn-pages", "1"}, {"--learn-pages", "10"}, {"--check-one-in", "3"},
+                                         {"--check-one-in", "1"}};
+    QList<QList<double>> rates(settings.size());
+    QStringList said(settings.size());
+    for (int round = 0; round < rounds; ++round)
+        for (int j = 0; j < int(settings.size()); ++j) {
+            const int e = (j + round) % int(settings.size());
+            rates[e].append(crawl(site, what, QStringLiteral("auto"), 4, true, limit, dir, settings[e], &said[e])
+                                .visitsPerSecond);
+        }
+    for (int e = 0; e < int(settings.size()); ++e)
+        std::printf("%-18s %-28s %8.1f/s  %s\n", what.package,
+                    settings[e].isEmpty() ? "defaults" : qPrintable(settings[e].join(u' ')), median(rates[e]),
+                    qPrintable(said[e].split(u'\n').filter(QRegularExpression(QStringLiteral("^auto: "))).join(u' ')));
 }
 
 // The settle step's cost: its default bound against none, alternated, the first of each pair
@@ -141,6 +210,14 @@ int main(int argc, char **argv)
                              : 30.0;
     const Site sites[] = {{"sphinx-doc", "genindex.html", 1}, {"postgresql-doc-15", "index.html", 2}};
     QTemporaryDir dir;
+    if (argc > 1 && QByteArray(argv[1]) == "auto") {
+        autoSpeed(sites, int(std::size(sites)), argc > 2 ? std::max(1, std::atoi(argv[2])) : 3, limit, dir.path());
+        return 0;
+    }
+    if (argc > 1 && QByteArray(argv[1]) == "auto-settings") {
+        autoSettings(sites[0], argc > 2 ? std::max(1, std::atoi(argv[2])) : 3, limit, dir.path());
+        return 0;
+    }
     if (argc > 1 && QByteArray(argv[1]) == "settle") {
         settleCost(sites, int(std::size(sites)), argc > 2 ? std::max(1, std::atoi(argv[2])) : 3, limit, dir.path());
         return 0;

@@ -45,17 +45,22 @@ void ChangeRecorder::pageVisited()
         addUnreadable(address, QStringLiteral("the server answered %1").arg(status));
         return;
     }
-    std::optional<QString> raw;
+    // Compared as kept: a browser that reads the page two ways compares the texts the record
+    // would hold (no list: no readable text).
+    QStringList read;
     try {
-        raw = browser.pageText();
+        read = browser.readFor(ReadKind::Text, [](Browser &reader) {
+            const std::optional<QString> raw = reader.pageText();
+            return raw ? QStringList{PageText::normalised(*raw)} : QStringList();
+        });
     } catch (const EngineError &) {
         // A page that cannot tell its text is a page that cannot be read; the run goes on.
     }
-    if (!raw) {
+    if (read.isEmpty()) {
         addUnreadable(address, QStringLiteral("the page has no readable text"));
         return;
     }
-    const QString text = PageText::normalised(*raw);
+    const QString &text = read.first();
     RunRecord::Page page;
     page.checksum = m_checksum.of(text);
     page.readAt = QDateTime::currentSecsSinceEpoch();

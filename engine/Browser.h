@@ -2,10 +2,24 @@
 
 #include "PolitenessSettings.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+
+// What a command reads of a page, as one kind: a browser that can read a page in more than one
+// way (the adaptive engine) decides per kind which way to read it.
+enum class ReadKind {
+    Links,         // the web links a crawl follows or collects (links())
+    EMails,        // the mailto links the e-mail commands take (links())
+    SourceSearch,  // whether a text is in the source (pageSource())
+    TextBetween,   // the text between two texts of the source (pageSource())
+    Source,        // the whole source, as the change checks hash it (pageSource())
+    Text,          // what a reader sees, as the change watch keeps it (pageText())
+};
 
 // Everything the engine asks of an embedded browser, and nothing more. Implementations: the
 // Qt WebEngine browser (window and headless runner) and a scripted fake for the engine's tests.
@@ -50,6 +64,18 @@ public:
     // the site's document and reads as any other: only the change watch counts it as not read.
     virtual int errorStatus() const { return 0; }
 
+    // Every read a command makes goes through here: extract reads the page of the browser it is
+    // given and returns what the command makes of it (the lines it would append). A browser
+    // whose reads have one way calls it on itself; one that can read a page in two ways may call
+    // it on either or both, and the lines returned are those of its last call, so whatever else
+    // extract leaves behind (the search box refilled) is that call's too. extract changes no box
+    // that a job keeps.
+    virtual QStringList readFor(ReadKind kind, const std::function<QStringList(Browser &)> &extract)
+    {
+        Q_UNUSED(kind);
+        return extract(*this);
+    }
+
     virtual void GoHome() = 0;
     // A step back or forward in the pages shown; an error when there is no page to go to.
     virtual void GoBack() = 0;
@@ -61,6 +87,12 @@ public:
     virtual void Stop() = 0;
     virtual void Refresh() = 0;
     virtual void GoSearch() = 0;
+
+    // What a browser learns about the pages of a run (the adaptive engine: which templates read
+    // alike both ways), as records a job keeps beside its boxes: each change goes to sink, and a
+    // resumed run hands back what was kept, before it goes on. Other browsers learn nothing.
+    virtual void setLearningSink(std::function<void(const QByteArray &)> sink) { Q_UNUSED(sink); }
+    virtual void resumeLearning(const QList<QByteArray> &records) { Q_UNUSED(records); }
 
     // Lookahead. How many upcoming addresses this browser wants to hear of (0: none, it loads one
     // page at a time). hintUpcoming() passes the addresses the engine will visit next, in visit

@@ -15,18 +15,21 @@ bool isWebAddress(const QString &url)
 // files are never taken: no page on the web may steer a crawl into this machine's files.
 void Engine::walkLinks(Box &target, bool skipScriptAndMail)
 {
-    const QStringList links = m_browser.links();
-    const bool fromTheWeb = isWebAddress(m_browser.LocationURL());
-    for (const QString &link : links) {
-        if (fromTheWeb && asciiFold(link.left(5)) == u"file:")
-            continue;
-        if (skipScriptAndMail) {
+    const QStringList taken = m_browser.readFor(ReadKind::Links, [skipScriptAndMail](Browser &browser) {
+        QStringList links = browser.links();
+        const bool fromTheWeb = isWebAddress(browser.LocationURL());
+        links.removeIf([&](const QString &link) {
+            if (fromTheWeb && asciiFold(link.left(5)) == u"file:")
+                return true;
+            if (!skipScriptAndMail)
+                return false;
             const QString folded = asciiFold(link);
-            if (folded.contains(u"javascript:") || folded.contains(u"mailto:"))
-                continue;
-        }
+            return folded.contains(u"javascript:") || folded.contains(u"mailto:");
+        });
+        return links;
+    });
+    for (const QString &link : taken)
         target.append(link);
-    }
 }
 
 void Engine::ExtractLinksToFollow()
@@ -46,7 +49,10 @@ void Engine::CollectDeepLinks()
 
 void Engine::AppendPageSource(Box &box)
 {
-    const std::optional<QString> source = m_browser.pageSource();
-    if (source)
-        box.append(*source);
+    const QStringList source = m_browser.readFor(ReadKind::Source, [](Browser &browser) {
+        const std::optional<QString> text = browser.pageSource();
+        return text ? QStringList{*text} : QStringList();
+    });
+    for (const QString &text : source)
+        box.append(text);
 }

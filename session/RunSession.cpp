@@ -21,6 +21,12 @@ struct RunSession::Watch {
     std::unique_ptr<ChangeRecorder> recorder;  // the run's, from begin to conclude
 };
 
+namespace {
+// Records of the browser's learning share the job's extra records with the change record's steps,
+// whose first byte is their kind (1 to 4): this byte marks the browser's.
+constexpr char kLearningTag = char(0xB1);
+} // namespace
+
 RunSession::RunSession(const EngineBoxes &boxes) : m_boxes(boxes), m_jobBoxes(std::make_unique<JobBoxes>(boxes)) {}
 
 RunSession::~RunSession()
@@ -86,11 +92,17 @@ bool RunSession::restore()
 {
     m_position.clear();
     m_keptRecord.clear();
+    m_keptLearning.clear();
     m_restored = false;
     if (!m_job)
         return false;
     const bool resumable = jobResumable();
-    m_position = m_job->begin(*m_jobBoxes, [this](const QByteArray &entry) { m_keptRecord.append(entry); });
+    m_position = m_job->begin(*m_jobBoxes, [this](const QByteArray &entry) {
+        if (entry.startsWith(kLearningTag))
+            m_keptLearning.append(entry.mid(1));
+        else
+            m_keptRecord.append(entry);
+    });
     m_restored = true;
     return resumable;
 }
@@ -117,6 +129,12 @@ void RunSession::begin()
     m_engine->setVisitCheckpoint(job ? std::function<void(const QByteArray &)>(
                                            [job](const QByteArray &position) { job->checkpoint(position); })
                                      : std::function<void(const QByteArray &)>());
+    // What the browser learned goes on from where the job was, and is kept with the boxes.
+    Browser &browser = m_engine->browser();
+    if (!m_keptLearning.isEmpty())
+        browser.resumeLearning(std::exchange(m_keptLearning, {}));
+    if (job)
+        browser.setLearningSink([job](const QByteArray &record) { job->addExtra(kLearningTag + record); });
     if (!m_watch)
         return;
     ChangeRecorder::Settings settings;
@@ -176,12 +194,15 @@ std::optional<ChangeReport> RunSession::conclude(bool complete,
 
 void RunSession::endJob(JobEnd end)
 {
-    if (m_engine)
+    if (m_engine) {
         m_engine->setVisitCheckpoint({});
+        m_engine->browser().setLearningSink({});
+    }
     if (m_watch && m_watch->recorder)
         m_watch->recorder->setEntrySink({});
     m_position.clear();
     m_keptRecord.clear();
+    m_keptLearning.clear();
     m_restored = false;
     if (!m_job)
         return;

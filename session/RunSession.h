@@ -76,7 +76,7 @@ public:
     QString resumedStartKey() const;
     // Each visit from now on is a checkpoint of the job, and each page read a step of the
     // change record, which starts from the pages the boxes name now or goes on with the one the
-    // job kept.
+    // job kept; what the browser learns is kept too, and what it had learned is handed back.
     void begin();
     // Start, or Resume from the job's place. Throws what the engine throws.
     void run();
@@ -114,5 +114,6 @@ private:
     std::unique_ptr<Watch> m_watch;
     QByteArray m_position;           // where run() resumes; empty: from the top
     QList<QByteArray> m_keptRecord;  // the change record a resumed job kept
+    QList<QByteArray> m_keptLearning;  // what the browser had learned (Browser::resumeLearning)
     bool m_restored = false;
 };

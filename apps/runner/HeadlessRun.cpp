@@ -262,6 +262,9 @@ int runHeadless(const RunOptions &options, RunBoxes &boxes)
     }
     if (changed && options.changesExit && status == 0)
         status = kChanged;
+    // What the adaptive engine learned: on its own line(s), also with --quiet.
+    for (const QString &line : learnedReport(browser, options.quiet))
+        std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     if (qEnvironmentVariableIsSet("GLEANOR_TIMING"))
         printTimings(timingsAtStart, timingsOf(browser), startupNs, runNs, pages);
     return status;

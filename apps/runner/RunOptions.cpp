@@ -49,8 +49,19 @@ void addOptions(QCommandLineParser &parser)
                         "at a time)."),
          QStringLiteral("K")},
         {QStringLiteral("engine"),
-         QStringLiteral("chromium (default: the real browser) or http (no renderer, no JavaScript, much faster)."),
+         QStringLiteral("chromium (default: the real browser), http (no renderer, no JavaScript, much faster) or "
+                        "auto (HTTP, and the real browser where a page's scripts change what is read: it learns "
+                        "which templates of pages need it)."),
          QStringLiteral("E")},
+        {QStringLiteral("learn-pages"),
+         QStringLiteral("Auto engine: a template's reads of a kind go over HTTP once N pages in a row read alike "
+                        "both ways (default 3)."),
+         QStringLiteral("N")},
+        {QStringLiteral("check-one-in"),
+         QStringLiteral("Auto engine: of the pages read over HTTP, one in M is still read both ways, and a "
+                        "difference sends its template to the browser; each check that agrees halves how often "
+                        "they come (default 10)."),
+         QStringLiteral("M")},
         {QStringLiteral("page-memory"),
          QStringLiteral("Chromium engine: a page whose renderer takes more than MB megabytes is ended and counted "
                         "unreadable (default 1024, 0 for no limit)."),
@@ -255,7 +266,9 @@ ParsedOptions parseRunOptions(const QStringList &args)
         const char *what;
     } counts[] = {{"delay", &o.browser.politeness.delayMs, 0, kMaxDelayMs, "milliseconds"},
                   {"per-host", &o.browser.politeness.perHost, 1, kMaxParallel, "requests"},
-                  {"settle", &o.browser.settleMs, 0, BrowserSetup::kMaxSettleMs, "milliseconds"}};
+                  {"settle", &o.browser.settleMs, 0, BrowserSetup::kMaxSettleMs, "milliseconds"},
+                  {"learn-pages", &o.autoLearning.agreeing, 1, 1000, "pages"},
+                  {"check-one-in", &o.autoLearning.checkOneIn, 1, 1000000, "pages"}};
     for (const auto &c : counts) {
         const QString option = QLatin1String(c.name);
         if (!parser.isSet(option))
@@ -285,8 +298,10 @@ ParsedOptions parseRunOptions(const QStringList &args)
             o.engine = BrowserEngine::Chromium;
         else if (text == u"http")
             o.engine = BrowserEngine::Http;
+        else if (text == u"auto")
+            o.engine = BrowserEngine::Auto;
         else
-            return usageError(QStringLiteral("--engine wants chromium or http, not \"%1\"").arg(text));
+            return usageError(QStringLiteral("--engine wants chromium, http or auto, not \"%1\"").arg(text));
     }
     return parseChangesOptions(parser, parsed) ? parsed : usageError(parsed.error);
 }

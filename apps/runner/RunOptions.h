@@ -1,13 +1,15 @@
 #pragma once
 
 #include "BrowserSetup.h"
+#include "ReadLearning.h"
 #include "Shard.h"
 
 #include <QString>
 #include <QStringList>
 
-// The browser a run uses: Chromium through Qt WebEngine, or plain HTTP without a renderer.
-enum class BrowserEngine { Chromium, Http };
+// The browser a run uses: Chromium through Qt WebEngine, plain HTTP without a renderer, or HTTP
+// with Chromium where a page's scripts matter.
+enum class BrowserEngine { Chromium, Http, Auto };
 
 // The command line of gleanor-run.
 struct RunOptions {
@@ -21,6 +23,7 @@ struct RunOptions {
     int checkpointMs = 30000;  // with outDir: the boxes written at most this often; 0: never
     Shard shard;               // --shard I/N; 1/1 keeps the whole follow box
     BrowserEngine engine = BrowserEngine::Chromium;
+    ReadLearning::Settings autoLearning;  // --learn-pages, --check-one-in
     QString changesStore;      // --changes STORE: every page read compared with the last run's; empty: none
     bool changesExit = false;  // exit status 3 when the report lists a change
     bool changesDiff = false;  // pages' texts kept, and diffs and an HTML page in the report

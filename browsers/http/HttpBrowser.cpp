@@ -18,6 +18,7 @@ HttpBrowser::HttpBrowser(const HttpBrowserSettings &settings, QObject *parent)
     m_politeness.setSettings(settings.politeness);
     connect(&m_politeness, &Politeness::robotsSettled, this, &Browser::robotsSettled);
     connect(&m_politeness, &Politeness::refused, this, &Browser::refusedByRobots);
+    connect(&m_lookahead, &Lookahead::fetchDone, this, &HttpBrowser::answerAheadCame);
     // The load a visit waits for goes before the pages wanted ahead.
     connect(&m_politeness, &Politeness::mayTryAgain, this, [this] {
         startPacedLoad();
@@ -179,7 +180,7 @@ void HttpBrowser::deliver(quint64 serial)
         ++m_timings.committedLoads;
         m_timings.toCommitNs += ns;  // the document is there once the whole answer is
     }
-    m_page = LoadedPage(std::move(fetched));
+    m_page = LoadedPage(std::move(fetched), m_settings.keepAnswers);
     if (m_pageReadable && NestingGuard::tooDeeplyNested(m_page.text())) {
         m_pageReadable = false;  // parsing it would stall the crawl for minutes
         reason = QStringLiteral("nested too deeply to be read");
@@ -376,6 +377,15 @@ RobotsVerdict HttpBrowser::robotsVerdict(const QString &url)
     if (!address)
         return RobotsVerdict::Allowed;
     return robotsVerdictFor(m_politeness, *address);
+}
+
+const FetchedPage *HttpBrowser::answerAhead(const QString &url) const
+{
+    std::optional<WebUrl> address = addressOf(url);
+    if (!address)
+        return nullptr;
+    address->clearFragment();
+    return m_lookahead.fetched(*address);
 }
 
 QList<QUrl> HttpBrowser::hinted() const

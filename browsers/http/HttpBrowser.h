@@ -71,12 +71,21 @@ public:
     void setPoliteness(const PolitenessSettings &settings) override;
     RobotsVerdict robotsVerdict(const QString &url) override;
     QByteArray userAgent() const;
+    // The answer that brought the page shown, as it came (for a browser that shows it without
+    // asking again); nullptr without a document.
+    const FetchedPage *shownAnswer() const { return m_loadedAny && m_pageReadable ? &m_page.answer() : nullptr; }
+    // The answer fetched ahead for a hinted address once it has come; nullptr otherwise.
+    const FetchedPage *answerAhead(const QString &url) const;
     QList<QUrl> hinted() const;
     // The address a Navigate text names: a link's href as it reads, a typed address (no scheme,
     // "localhost:8080") as both browsers take it (navigationTarget); nullopt for none.
     static std::optional<WebUrl> addressOf(const QString &text);
 
     static constexpr int kReadyStateLoading = 1;
+
+signals:
+    // A page requested ahead has come (or failed): answerAhead() may know more.
+    void answerAheadCame();
 
 private:
     enum class HistoryStep { Push, Move };

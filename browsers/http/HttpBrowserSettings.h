@@ -15,4 +15,7 @@ struct HttpBrowserSettings {
     // The engine's usual User-Agent; politeness.userAgent replaces it when set.
     QByteArray userAgent = "Mozilla/5.0 (X11; Linux x86_64) " + ProductName::withVersion() + " (no JavaScript)";
     PolitenessSettings politeness;
+    // The answer of the page shown keeps its bytes once decoded (shownAnswer()), for a browser
+    // that shows it later; otherwise they go, the text holding the page.
+    bool keepAnswers = false;
 };

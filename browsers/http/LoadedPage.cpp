@@ -1,12 +1,13 @@
 #include "LoadedPage.h"
 
-LoadedPage::LoadedPage(FetchedPage fetched) : m_fetched(std::move(fetched)) {}
+LoadedPage::LoadedPage(FetchedPage fetched, bool keepAnswer) : m_fetched(std::move(fetched)), m_keepAnswer(keepAnswer) {}
 
 const QString &LoadedPage::text()
 {
     if (!m_decoded) {
         m_decoded = DocumentCharset::decode(m_fetched.body, m_fetched.contentType);
-        m_fetched.body = QByteArray();  // the text holds it now
+        if (!m_keepAnswer)
+            m_fetched.body = QByteArray();  // the text holds it now
     }
     return m_decoded->text;
 }

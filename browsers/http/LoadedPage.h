@@ -13,13 +13,15 @@
 class LoadedPage {
 public:
     LoadedPage() = default;
-    explicit LoadedPage(FetchedPage fetched);
+    // keepAnswer: the answer's bytes stay after the text is decoded (someone shows them later).
+    explicit LoadedPage(FetchedPage fetched, bool keepAnswer = false);
 
     bool hasDocument() const { return m_fetched.kind == FetchedPage::Kind::Document; }
     const WebUrl &url() const { return m_fetched.url; }
     int status() const { return m_fetched.status; }
     void moveTo(const WebUrl &url) { m_fetched.url = url; }  // a jump to another fragment
 
+    const FetchedPage &answer() const { return m_fetched; }  // as it came
     const QString &text();        // the decoded answer; empty without a document
     const QStringList &links();   // document.links
     HtmlDocument &document();     // parsed on first use
@@ -29,6 +31,7 @@ private:
     const QByteArray &utf8();  // the document as the parser reads it
 
     FetchedPage m_fetched;
+    bool m_keepAnswer = false;
     std::optional<DocumentCharset::Decoded> m_decoded;
     std::optional<QByteArray> m_utf8;
     bool m_scanned = false;

@@ -68,6 +68,12 @@ std::vector<WebUrl> Lookahead::hinted() const
     return urls;
 }
 
+const FetchedPage *Lookahead::fetched(const WebUrl &url) const
+{
+    auto it = std::find_if(m_hints.begin(), m_hints.end(), [&](const Hint &h) { return h.url == url; });
+    return it != m_hints.end() && it->fetch && it->fetch->isDone() ? &it->fetch->result() : nullptr;
+}
+
 int Lookahead::running() const
 {
     return int(std::count_if(m_hints.begin(), m_hints.end(), [](const Hint &h) { return h.fetch && h.fetch->isRunning(); }));
@@ -91,6 +97,7 @@ void Lookahead::pump()
         h.fetch = m_factory(h.url);
         h.fetch->pace(std::move(slot), &m_politeness);
         connect(h.fetch.get(), &PageFetch::done, this, &Lookahead::pump, Qt::QueuedConnection);
+        connect(h.fetch.get(), &PageFetch::done, this, &Lookahead::fetchDone);
         h.fetch->start();
         ++inFlight;
         ++m_started;

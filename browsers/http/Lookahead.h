@@ -33,10 +33,16 @@ public:
     void setForegroundRunning(bool running);
 
     std::vector<WebUrl> hinted() const;
+    // The answer fetched ahead for url once it has come (it stays hinted); nullptr otherwise.
+    const FetchedPage *fetched(const WebUrl &url) const;
     int running() const;  // hinted requests in flight
     int started() const { return m_started; }  // requests made ahead so far
     // Starts the hints that may start now (again when politeness lets a host take more).
     void pump();
+
+signals:
+    // A request made ahead has ended.
+    void fetchDone();
 
 private:
     struct Hint {

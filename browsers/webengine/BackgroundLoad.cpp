@@ -5,7 +5,8 @@
 
 #include <QWebEngineLoadingInfo>
 
-BackgroundLoad::BackgroundLoad(SilentPage *page, const QUrl &target, QObject *parent)
+BackgroundLoad::BackgroundLoad(SilentPage *page, const QUrl &target, const std::optional<FetchedAnswer> &answer,
+                               QObject *parent)
     : QObject(parent), m_page(page), m_target(target)
 {
     connect(m_page, &QWebEnginePage::loadingChanged, this, &BackgroundLoad::onLoadingChanged);
@@ -17,7 +18,10 @@ BackgroundLoad::BackgroundLoad(SilentPage *page, const QUrl &target, QObject *pa
         return true;
     });
     m_page->setSilent(true);
-    m_page->load(m_target);
+    if (answer)
+        m_page->setContent(answer->body, QString::fromLatin1(answer->contentType), m_target);
+    else
+        m_page->load(m_target);
 }
 
 BackgroundLoad::~BackgroundLoad()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FetchedAnswer.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -24,8 +26,10 @@ public:
         Unusable,  // stopped, or something a fresh load must sort out
     };
 
-    // Starts loading target in page, which stays owned by its parent.
-    BackgroundLoad(SilentPage *page, const QUrl &target, QObject *parent = nullptr);
+    // Starts loading target in page, which stays owned by its parent: from answer when given
+    // (no request for the document), else from the network.
+    BackgroundLoad(SilentPage *page, const QUrl &target, const std::optional<FetchedAnswer> &answer = std::nullopt,
+                   QObject *parent = nullptr);
     ~BackgroundLoad() override;
 
     const QUrl &target() const { return m_target; }
@@ -39,7 +43,9 @@ public:
     int errorStatus() const { return m_errorStatus; }
     bool started() const { return m_started; }
     bool committed() const { return m_committed; }
-    QUrl loadUrl() const { return m_loadUrl.isEmpty() ? m_target : m_loadUrl; }
+    // The address Chromium loads; a document handed over is loaded as a data: address, known by
+    // its target.
+    QUrl loadUrl() const { return m_loadUrl.isEmpty() || m_loadUrl.scheme() == QLatin1String("data") ? m_target : m_loadUrl; }
     bool rendererGone() const { return m_rendererGone; }
 
     // The page's renderer is being ended for this reason (its memory): the load ends with it.

@@ -128,6 +128,14 @@ void WebEngineBrowser::go(const QString &url)
     }
 }
 
+void WebEngineBrowser::loadAfresh(const QUrl &target)
+{
+    if (classifyNavigation(target, QUrl(), false) == NavigationKind::Load)
+        startLoad(target, ShownPage::Request::Load);
+    else
+        Navigate(target.toString(QUrl::FullyEncoded));
+}
+
 void WebEngineBrowser::startLoad(const QUrl &target, ShownPage::Request request)
 {
     dropPending();

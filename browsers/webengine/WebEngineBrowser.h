@@ -2,6 +2,7 @@
 
 #include "Browser.h"
 #include "BrowserTimings.h"
+#include "FetchedAnswer.h"
 #include "ShownHistory.h"
 #include "ShownPage.h"
 #include "WebBrowserSettings.h"
@@ -97,6 +98,16 @@ public:
     void Refresh() override;
     void GoSearch() override;
 
+    // Answers fetched already: each load of a document, shown or ahead, asks source first, and
+    // an answer it gives is shown as the document at that address without requesting it again
+    // (the page's scripts and styles, and what its scripts fetch, go out as usual). Its load is
+    // reported, settled and read as a load from the network; no turn of its host is taken, since
+    // no request for it goes out. An answer too large to hand over is requested (fitsDataAddress).
+    void setAnswerSource(AnswerSource source) { m_answerSource = std::move(source); }
+    // A load of target, as Navigate's, also where the page shows another fragment of target's
+    // document (Navigate would jump within it): the document may have changed since.
+    void loadAfresh(const QUrl &target);
+
     // Pages requested at once, the page timeout, the page memory limit and the settle bound, from
     // the next load on (the window's crawl settings).
     void setCrawlSettings(int parallel, int pageTimeoutMs, int pageMemoryMb, int settleMs);
@@ -156,8 +167,9 @@ private:
     void killStuckRenderer();
     void installPacer();
     // Loads target in the shown page once its host's turn has come; the page timeout and the
-    // start grace count from then.
+    // start grace count from then. An answer fetched already is shown at once.
     void loadPaced(const QUrl &target);
+    std::optional<FetchedAnswer> answerFor(const QUrl &target) const;
 
     // WebEngineBrowserDocument.cpp: the document calls.
     // The answer of a document call; nullopt when the page cannot be read.
@@ -212,5 +224,6 @@ private:
     quint64 m_linksReadWithTextSerial = 0;  // tells the turn's end which reading it ends
 
     RequestPacer *m_pacer = nullptr;
+    AnswerSource m_answerSource;
     QStringList m_hints;  // the last hints, tried again when a host may take more
 };

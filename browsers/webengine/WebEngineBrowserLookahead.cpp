@@ -60,11 +60,13 @@ void WebEngineBrowser::hintUpcoming(const QStringList &urls)
             SilentPage *page = sparePage(wanted[i]);
             if (!page)
                 continue;
-            if (!m_pacer->claim(page, wanted[i])) {  // not yet: robots.txt or the host's pace
+            // An answer fetched already sends no request: it needs no turn.
+            const std::optional<FetchedAnswer> answer = answerFor(wanted[i]);
+            if (!answer && !m_pacer->claim(page, wanted[i])) {  // not yet: robots.txt or the host's pace
                 m_sparePages.push_back(page);
                 continue;
             }
-            kept[size_t(i)] = std::make_unique<BackgroundLoad>(page, wanted[i]);
+            kept[size_t(i)] = std::make_unique<BackgroundLoad>(page, wanted[i], answer);
             ++m_timings.aheadStarted;
         }
         m_background.push_back(std::move(kept[size_t(i)]));

@@ -28,6 +28,11 @@ void WebEngineBrowser::loadPaced(const QUrl &target)
         m_page->load(target);
         return;
     }
+    if (const std::optional<FetchedAnswer> answer = answerFor(target)) {
+        m_startGraceTimer.start();
+        m_page->setContent(answer->body, QString::fromLatin1(answer->contentType), target);
+        return;
+    }
     // Waiting for its turn is no part of the page's time: a load that waited gets its whole
     // timeout from when it goes out.
     auto waited = std::make_shared<bool>(false);
@@ -40,6 +45,16 @@ void WebEngineBrowser::loadPaced(const QUrl &target)
         *waited = true;
         m_pageTimer.stop();
     }
+}
+
+std::optional<FetchedAnswer> WebEngineBrowser::answerFor(const QUrl &target) const
+{
+    if (!m_answerSource)
+        return std::nullopt;
+    std::optional<FetchedAnswer> answer = m_answerSource(target);
+    if (answer && !answer->fitsDataAddress())
+        return std::nullopt;
+    return answer;
 }
 
 void WebEngineBrowser::setPoliteness(const PolitenessSettings &settings)

@@ -1,6 +1,7 @@
 // The same scripts through --engine chromium and --engine http must fill the same boxes wherever
 // no script runs on the pages: the example scripts on the demo site (file: pages) and a script
-// that uses every page-reading command on the test site (http: pages).
+// that uses every page-reading command on the test site (http: pages). The adaptive engine gives
+// the Chromium engine's boxes on the example scripts.
 
 #include "DifferentialRun.h"
 #include "TestSite.h"
@@ -18,12 +19,23 @@ void expectSameFromBothEngines(const QStringList &scriptLines)
 
 class ExampleScriptDifferentialTest : public testing::TestWithParam<const char *> {};
 
-TEST_P(ExampleScriptDifferentialTest, SameBoxesFromBothEngines)
+QStringList exampleScriptOnTheDemoSite(const char *name)
 {
     const QString site = QUrl::fromLocalFile(QStringLiteral(GLEANOR_SOURCE_DIR "/demo/site/")).toString(QUrl::FullyEncoded);
-    QStringList lines = TextFile::readLines(QStringLiteral(GLEANOR_SOURCE_DIR "/Scripts/") + QLatin1String(GetParam()));
+    QStringList lines = TextFile::readLines(QStringLiteral(GLEANOR_SOURCE_DIR "/Scripts/") + QLatin1String(name));
     lines.replaceInStrings(QStringLiteral("https://www.example.com/"), site);
-    expectSameFromBothEngines(lines);
+    return lines;
+}
+
+TEST_P(ExampleScriptDifferentialTest, SameBoxesFromBothEngines)
+{
+    expectSameFromBothEngines(exampleScriptOnTheDemoSite(GetParam()));
+}
+
+// The adaptive engine too, forms and the change checks' checksums included.
+TEST_P(ExampleScriptDifferentialTest, SameBoxesFromTheAdaptiveEngineAsFromChromium)
+{
+    expectSameBoxes(exampleScriptOnTheDemoSite(GetParam()), {"--engine", "chromium"}, {"--engine", "auto"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ExampleScriptDifferentialTest,

@@ -1,5 +1,5 @@
 // gleanor-run --job: a run killed with SIGKILL at random moments and started again each time ends
-// with the boxes of a run never interrupted, with either engine, one page at a time or ahead.
+// with the boxes of a run never interrupted, with each engine, one page at a time or ahead.
 
 #include "EventWait.h"
 #include "RunnerProcess.h"
@@ -94,28 +94,15 @@ TEST_P(JobRun, KilledAtRandomMomentsAndStartedAgainItEndsWithTheBoxesOfARunNever
     QRandomGenerator random(seed);
     const QStringList job = {"--job", work.filePath("job")};
     const int start = site.filteredRequests();
-    int kills = 0, killAt = 0;
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        RunnerProcess run(job + options(script, work.filePath("killed"), work.filePath("killed.store")));
-        if (attempt < 3) {
-            // A moment somewhere in what is left of the crawl, as the server sees it.
-            killAt = std::min(wholeRequests - 2, killAt + 2 + int(random.bounded(wholeRequests / 3)));
-            const bool reached = waitUntil(
-                [&] { return site.filteredRequests() - start >= killAt + kills; }, kRunTimeoutMs);
-            if (reached) {
-                run.sendSignal(SIGKILL);
-                ++kills;
-            }
-        }
-        ASSERT_TRUE(run.finish(kRunTimeoutMs));
-        // A kill after the job's end finds the report printed, and the next start finished.
-        if (const QString summary = summaryIn(run.standardError()); !summary.isEmpty())
-            lastSummary = summary;
-        if (!run.crashed()) {
-            ASSERT_EQ(run.exitCode(), 0) << run.standardError().toStdString();
-            break;
-        }
-    }
+    int exitCode = -1;
+    const int kills = runKilledAtRandomMoments(
+        job + options(script, work.filePath("killed"), work.filePath("killed.store")), random,
+        [&] { return site.filteredRequests(); }, wholeRequests, kRunTimeoutMs, &exitCode, [&](const RunnerProcess &run) {
+            // A kill after the job's end finds the report printed, and the next start finished.
+            if (const QString summary = summaryIn(run.standardError()); !summary.isEmpty())
+                lastSummary = summary;
+        });
+    ASSERT_EQ(exitCode, 0);
     EXPECT_GT(kills, 0);
     EXPECT_EQ(boxesIn(work.filePath("killed")), boxesIn(work.filePath("whole")));
     // The change watch's record went on with the run: it remembered every page, so a run after it
@@ -141,7 +128,7 @@ TEST_P(JobRun, KilledAtRandomMomentsAndStartedAgainItEndsWithTheBoxesOfARunNever
 }
 
 INSTANTIATE_TEST_SUITE_P(EnginesAndLookahead, JobRun,
-                         testing::Combine(testing::Values("chromium", "http"), testing::Values(1, 4)),
+                         testing::Combine(testing::Values("chromium", "http", "auto"), testing::Values(1, 4)),
                          [](const auto &info) {
                              return std::string(std::get<0>(info.param)) + "_parallel"
                                     + std::to_string(std::get<1>(info.param));

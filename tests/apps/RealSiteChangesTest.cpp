@@ -82,6 +82,37 @@ TEST_P(RealSiteChangesTest, UnchangedRunsReportNothingAndEditsExactlyThemselves)
     EXPECT_EQ(rows, SiteEdits::expectedRows(made, site.url(real.slice)));
 }
 
+// The store's texts do not change with the engine that read them: a store the Chromium engine
+// wrote reports nothing when the adaptive engine reads the unchanged site, nor the other way round.
+class RealSiteEngineSwitchTest : public RealSiteChangesTest {};
+
+TEST_P(RealSiteEngineSwitchTest, TheAdaptiveEngineReadsTheTextsTheChromiumEngineKept)
+{
+    const RealSite &real = std::get<0>(GetParam());
+    if (!g_noPrivateNetwork.isEmpty())
+        GTEST_SKIP() << "real pages link to the internet; " << g_noPrivateNetwork.toStdString();
+    if (!real.installed())
+        GTEST_SKIP() << real.root.toStdString() << " is not installed";
+    const QString copy = path(QStringLiteral("site"));
+    ASSERT_TRUE(real.copyTo(copy));
+    SiteFolder site(copy);
+    const QStringList script = SiteEdits::crawlScript(site.url(real.slice));
+    auto [status, rows] = run(script, QStringLiteral("chromium"));
+    ASSERT_EQ(status, 0) << m_lastErr.toStdString();
+    for (const char *engine : {"auto", "chromium", "auto"}) {
+        std::tie(status, rows) = run(script, QString::fromLatin1(engine));
+        EXPECT_EQ(status, 0) << engine << ": " << m_lastErr.toStdString();
+        EXPECT_EQ(rows, QStringList()) << engine;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sites, RealSiteEngineSwitchTest,
+                         testing::Combine(testing::Values(RealSites::pythonTutorial(), RealSites::jsoncpp()),
+                                          testing::Values("chromium")),
+                         [](const testing::TestParamInfo<std::tuple<RealSite, const char *>> &info) {
+                             return std::get<0>(info.param).name.toStdString();
+                         });
+
 std::string siteName(const testing::TestParamInfo<std::tuple<RealSite, const char *>> &info)
 {
     return std::get<0>(info.param).name.toStdString() + "_" + std::get<1>(info.param);

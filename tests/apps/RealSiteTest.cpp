@@ -32,21 +32,21 @@ const Slice kSlices[] = {
     {"postgresql_tutorial", "postgresql-doc-15", "tutorial.html", "/tutorial", 1},
 };
 
-class RealSiteTest : public testing::TestWithParam<std::tuple<Slice, const char *>> {};
-
-TEST_P(RealSiteTest, LookaheadGivesTheBoxesOfOnePageAtATimeAndNoTimeout)
+// Why a slice cannot be crawled here; empty when it can.
+QString unavailable(const Slice &slice)
 {
-    const Slice &slice = std::get<0>(GetParam());
-    const QString engine = QString::fromLatin1(std::get<1>(GetParam()));
     if (!g_noPrivateNetwork.isEmpty())
-        GTEST_SKIP() << "real pages link to the internet; " << g_noPrivateNetwork.toStdString();
-    const QString root = DocSite::installed(QString::fromLatin1(slice.package));
-    if (root.isEmpty())
-        GTEST_SKIP() << slice.package << " is not installed (scripts/install-deps.sh --tests installs it)";
-    DocSite site(root);
+        return QStringLiteral("real pages link to the internet; ") + g_noPrivateNetwork;
+    if (DocSite::installed(QString::fromLatin1(slice.package)).isEmpty())
+        return QStringLiteral("%1 is not installed (scripts/install-deps.sh --tests installs it)")
+            .arg(QLatin1String(slice.package));
+    return QString();
+}
 
-    // The e-mail harvest over the links of the start page, kept to a part of the site.
-    const QStringList script = {
+// The e-mail harvest over the links of the start page, kept to a part of the site.
+QStringList harvestScript(const DocSite &site, const Slice &slice)
+{
+    return {
         QStringLiteral("SurfToFollowUrlOnly \"%1\"").arg(site.url(QStringLiteral("/") + QLatin1String(slice.start))),
         QStringLiteral("ExtractLinksToFollow"),
         QStringLiteral("OnlyTextInLink \"%1\"").arg(QLatin1String(slice.onlyIn)),
@@ -54,6 +54,19 @@ TEST_P(RealSiteTest, LookaheadGivesTheBoxesOfOnePageAtATimeAndNoTimeout)
         QStringLiteral("ExtractEMailsToResult"),
         QStringLiteral("FollowAllLinksInFollowEnd"),
     };
+}
+
+class RealSiteTest : public testing::TestWithParam<std::tuple<Slice, const char *>> {};
+
+TEST_P(RealSiteTest, LookaheadGivesTheBoxesOfOnePageAtATimeAndNoTimeout)
+{
+    const Slice &slice = std::get<0>(GetParam());
+    const QString engine = QString::fromLatin1(std::get<1>(GetParam()));
+    if (const QString why = unavailable(slice); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    DocSite site(DocSite::installed(QString::fromLatin1(slice.package)));
+
+    const QStringList script = harvestScript(site, slice);
     // A readable page that stalls shows as a timeout warning long before the run's own limit.
     const QStringList common = {QStringLiteral("--engine"), engine, QStringLiteral("--page-timeout"),
                                 QStringLiteral("20")};
@@ -66,6 +79,23 @@ TEST_P(RealSiteTest, LookaheadGivesTheBoxesOfOnePageAtATimeAndNoTimeout)
     // of the page shown is a jump within it).
     EXPECT_GT(site.requests(), 30);
 }
+
+// The adaptive engine on the same slices: the boxes of the Chromium engine, its scripts' work
+// included, whichever way it learned to read each template.
+class RealSiteAutoTest : public testing::TestWithParam<Slice> {};
+
+TEST_P(RealSiteAutoTest, AutoGivesTheBoxesOfTheChromiumEngine)
+{
+    const Slice &slice = GetParam();
+    if (const QString why = unavailable(slice); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    DocSite site(DocSite::installed(QString::fromLatin1(slice.package)));
+    expectSameBoxes(harvestScript(site, slice), {QStringLiteral("--engine"), QStringLiteral("chromium")},
+                    {QStringLiteral("--engine"), QStringLiteral("auto")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Slices, RealSiteAutoTest, testing::ValuesIn(kSlices),
+                         [](const testing::TestParamInfo<Slice> &info) { return std::string(info.param.name); });
 
 std::string sliceName(const testing::TestParamInfo<std::tuple<Slice, const char *>> &info)
 {

@@ -2,6 +2,7 @@
 
 #include "EventWait.h"
 
+#include <algorithm>
 #include <signal.h>
 
 namespace {
@@ -72,4 +73,32 @@ RunOutcome runGleanor(const QStringList &args, const QStringList &extraEnvironme
     outcome.out = process.standardOutput();
     outcome.err = process.standardError();
     return outcome;
+}
+
+int runKilledAtRandomMoments(const QStringList &args, QRandomGenerator &random, const std::function<int()> &requests,
+                             int wholeRequests, int timeoutMs, int *exitCode,
+                             const std::function<void(const RunnerProcess &)> &ended)
+{
+    const int start = requests();
+    int kills = 0, killAt = 0;
+    *exitCode = -1;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        RunnerProcess run(args);
+        if (attempt < 3) {
+            killAt = std::min(wholeRequests - 2, killAt + 2 + int(random.bounded(std::max(1, wholeRequests / 3))));
+            if (waitUntil([&] { return requests() - start >= killAt + kills; }, timeoutMs)) {
+                run.sendSignal(SIGKILL);
+                ++kills;
+            }
+        }
+        if (!run.finish(timeoutMs))
+            return kills;
+        if (ended)
+            ended(run);
+        if (!run.crashed()) {
+            *exitCode = run.exitCode();
+            return kills;
+        }
+    }
+    return kills;
 }

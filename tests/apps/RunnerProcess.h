@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // How long a test waits for a runner's output or its end: generous, for a loaded machine.
 constexpr int kRunnerWaitMs = 120000;
@@ -40,3 +42,12 @@ struct RunOutcome {
     QString out, err;
 };
 RunOutcome runGleanor(const QStringList &args, const QStringList &extraEnvironment = {});
+
+// A job run (args hold --job) killed with SIGKILL at up to three random moments of its crawl and
+// started again each time, until a start ends by itself. A moment is a count of requests, as
+// requests() tells it, somewhere in what is left of the crawl (wholeRequests: those of a run never
+// killed). ended sees each start's end. The kills made; the last start's exit code in *exitCode
+// (-1 when it never ended by itself in time).
+int runKilledAtRandomMoments(const QStringList &args, QRandomGenerator &random, const std::function<int()> &requests,
+                             int wholeRequests, int timeoutMs, int *exitCode,
+                             const std::function<void(const RunnerProcess &)> &ended = {});

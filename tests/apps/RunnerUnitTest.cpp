@@ -30,7 +30,8 @@ TEST(RunOptionsTest, EveryOptionReachesItsField)
                                                        "--no-sandbox", "--quiet", "--checkpoint", "5", "--shard", "2/5", "--engine", "http",
                                                        "--parallel", "12", "--obey-robots", "--delay", "250",
                                                        "--per-host", "3", "--user-agent", " AcmeBot/2 (x) ",
-                                                       "--page-memory", "300", "--settle", "2500",
+                                                       "--page-memory", "300", "--settle", "2500", "--learn-pages", "5",
+                                                       "--check-one-in", "20",
                                                        "--changes", "site.store", "--changes-exit",
                                                        "--changes-diff", "--changes-ignore", "\\d+ visitors",
                                                        "--changes-ignore", "^Updated .*$", "job.scrx"}));
@@ -54,6 +55,8 @@ TEST(RunOptionsTest, EveryOptionReachesItsField)
     EXPECT_EQ(o.browser.parallel, 12);
     EXPECT_EQ(o.browser.pageMemoryMb, 300);
     EXPECT_EQ(o.browser.settleMs, 2500);
+    EXPECT_EQ(o.autoLearning.agreeing, 5);
+    EXPECT_EQ(o.autoLearning.checkOneIn, 20);
     EXPECT_TRUE(o.browser.politeness.obeyRobots);
     EXPECT_EQ(o.browser.politeness.delayMs, 250);
     EXPECT_EQ(o.browser.politeness.perHost, 3);
@@ -78,6 +81,8 @@ TEST(RunOptionsTest, DefaultsWhenOnlyTheScriptIsGiven)
     EXPECT_EQ(parsed.options.browser.parallel, 4);
     EXPECT_EQ(parsed.options.browser.pageMemoryMb, 1024);
     EXPECT_EQ(parsed.options.browser.settleMs, 1000);
+    EXPECT_EQ(parsed.options.autoLearning.agreeing, ReadLearningSettings::kAgreeing);
+    EXPECT_EQ(parsed.options.autoLearning.checkOneIn, ReadLearningSettings::kCheckOneIn);
     EXPECT_TRUE(parsed.options.browser.politeness == PolitenessSettings());  // a script runs as written
     EXPECT_FALSE(parsed.options.browser.politeness.paced());
     EXPECT_TRUE(parsed.options.changesStore.isEmpty());
@@ -95,6 +100,14 @@ TEST(RunOptionsTest, HelpIsAskedByEitherName)
 TEST(RunOptionsTest, PageTimeoutZeroMeansNone)
 {
     EXPECT_EQ(parseRunOptions(argv({"--page-timeout", "0", "a.scrx"})).options.browser.pageTimeoutMs, 0);
+}
+
+TEST(RunOptionsTest, EachEngineByItsName)
+{
+    const std::pair<const char *, BrowserEngine> engines[] = {
+        {"chromium", BrowserEngine::Chromium}, {"http", BrowserEngine::Http}, {"auto", BrowserEngine::Auto}};
+    for (const auto &[name, engine] : engines)
+        EXPECT_EQ(parseRunOptions(argv({"--engine", name, "a.scrx"})).options.engine, engine) << name;
 }
 
 TEST(RunOptionsTest, SettleZeroReadsAtOnce)
@@ -133,8 +146,12 @@ TEST(RunOptionsTest, BadUsageIsReportedWithItsReason)
         {argv({"--parallel", "many", "a.scrx"}), "--parallel wants a whole number"},
         {argv({"--page-memory", "-1", "a.scrx"}), "--page-memory wants a whole number of megabytes from 0 to 1048576, not \"-1\""},
         {argv({"--page-memory", "1.5", "a.scrx"}), "--page-memory wants a whole number"},
-        {argv({"--engine", "firefox", "a.scrx"}), "--engine wants chromium or http, not \"firefox\""},
-        {argv({"--engine", "HTTP", "a.scrx"}), "--engine wants chromium or http"},
+        {argv({"--engine", "firefox", "a.scrx"}), "--engine wants chromium, http or auto, not \"firefox\""},
+        {argv({"--engine", "HTTP", "a.scrx"}), "--engine wants chromium, http or auto"},
+        {argv({"--learn-pages", "0", "a.scrx"}), "--learn-pages wants a whole number of pages from 1 to 1000, not \"0\""},
+        {argv({"--learn-pages", "1001", "a.scrx"}), "--learn-pages wants a whole number of pages"},
+        {argv({"--check-one-in", "0", "a.scrx"}), "--check-one-in wants a whole number of pages from 1 to 1000000"},
+        {argv({"--check-one-in", "ten", "a.scrx"}), "--check-one-in wants a whole number of pages"},
         {argv({"--delay", "-1", "a.scrx"}), "--delay wants a whole number of milliseconds from 0 to 3600000, not \"-1\""},
         {argv({"--delay", "0.5", "a.scrx"}), "--delay wants a whole number of milliseconds"},
         {argv({"--delay", "3600001", "a.scrx"}), "--delay wants a whole number of milliseconds"},

@@ -12,7 +12,7 @@ add_executable(gleanor_run_tests
   ${CMAKE_CURRENT_LIST_DIR}/RunnerTestMain.cpp ${CMAKE_CURRENT_LIST_DIR}/GleanorRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExampleScriptsTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ShardRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EngineDifferentialTest.cpp ${CMAKE_CURRENT_LIST_DIR}/LookaheadDifferentialTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/LinkFormsDifferentialTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LinkFormsDifferentialTest.cpp ${CMAKE_CURRENT_LIST_DIR}/AutoEngineTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PolitenessRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChangesRunTest.cpp ${CMAKE_CURRENT_LIST_DIR}/JobRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SettleRunTest.cpp
