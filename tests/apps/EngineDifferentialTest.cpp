@@ -3,6 +3,7 @@
 // that uses every page-reading command on the test site (http: pages). The adaptive engine gives
 // the Chromium engine's boxes on the example scripts.
 
+#include "CrawlSite.h"
 #include "DifferentialRun.h"
 #include "TestSite.h"
 #include "TextFile.h"
@@ -49,6 +50,17 @@ INSTANTIATE_TEST_SUITE_P(Scripts, ExampleScriptDifferentialTest,
                                      c = '_';
                              return name;
                          });
+
+// The crawl benchmark's generated site, whose pages the generator knows: the adaptive engine, which
+// reads its script-free pages over HTTP, fills the boxes the Chromium engine fills, pages ahead and all.
+TEST(GeneratedSiteDifferentialTest, TheAdaptiveEngineGivesTheChromiumEnginesBoxes)
+{
+    CrawlSite site(300);
+    const QStringList script = {QStringLiteral("SurfToFollowUrlOnly \"%1\"").arg(site.indexUrl()), "ExtractEMailsToResult",
+                                "ExtractLinksToFollow", "FollowAllLinksInFollow \"1\"", "ExtractEMailsToResult",
+                                "SearchTextInSourceToResult \"mailto:\"", "FollowAllLinksInFollowEnd"};
+    expectSameBoxes(script, {"--engine", "chromium", "--parallel", "4"}, {"--engine", "auto", "--parallel", "4"});
+}
 
 TEST(TestSiteDifferentialTest, EveryPageReadingCommandGivesTheSameBoxes)
 {
