@@ -41,6 +41,10 @@ target_link_libraries(real_site_tests PRIVATE gleanor_testserver gleanor_testpri
   gleanor_crawl_support Qt6::Test GTest::gtest)
 target_compile_definitions(real_site_tests PRIVATE GLEANOR_RUN="$<TARGET_FILE:gleanor-run>")
 add_dependencies(real_site_tests gleanor-run)
-# One process: the namespace is entered once, before any thread.
-add_test(NAME gleanor-run.real-sites COMMAND real_site_tests)
-set_tests_properties(gleanor-run.real-sites PROPERTIES TIMEOUT 900)
+# The namespace is entered once per process, before any thread. A few shards (gtest's own
+# sharding), each in a namespace of its own, so the parallel test run spreads them over the cores.
+foreach(shard RANGE 4)
+  add_test(NAME gleanor-run.real-sites.${shard} COMMAND real_site_tests)
+  set_tests_properties(gleanor-run.real-sites.${shard} PROPERTIES TIMEOUT 900
+    ENVIRONMENT "GTEST_TOTAL_SHARDS=5;GTEST_SHARD_INDEX=${shard}")
+endforeach()
