@@ -45,6 +45,7 @@ add_dependencies(real_site_tests gleanor-run)
 # sharding), each in a namespace of its own, so the parallel test run spreads them over the cores.
 foreach(shard RANGE 4)
   add_test(NAME gleanor-run.real-sites.${shard} COMMAND real_site_tests)
-  set_tests_properties(gleanor-run.real-sites.${shard} PROPERTIES TIMEOUT 900
+  # COST: started first on a fresh build, which has no timings yet to order the run by.
+  set_tests_properties(gleanor-run.real-sites.${shard} PROPERTIES TIMEOUT 900 COST 100
     ENVIRONMENT "GTEST_TOTAL_SHARDS=5;GTEST_SHARD_INDEX=${shard}")
 endforeach()
