@@ -29,6 +29,7 @@ const char kWatch[] = R"JS((function () {
   var then = Promise.prototype.then;
   var listen = EventTarget.prototype.addEventListener;
   var Observer = MutationObserver, observe = MutationObserver.prototype.observe;
+  var select = Document.prototype.querySelector, evaluate = Document.prototype.evaluate;
 
   var timers = create(null);  // a timer's id -> when it is due
   var open = 0;               // requests and body reads under way
@@ -37,12 +38,25 @@ const char kWatch[] = R"JS((function () {
   var waiting = null;         // the browser's question: {nonce, bound}
   var check = 0;
 
+  // A loaded document with nothing that runs scripts (no script, frame or plug-in element, no
+  // event-handler attribute) cannot change: it has settled without a quiet moment.
+  var scripted = false;
+  function mayRunScripts() {
+    if (scripted) return true;
+    try {
+      scripted = apply(select, document, ['script, iframe, frame, object, embed']) !== null
+                 || apply(evaluate, document, ["count(//@*[starts-with(name(), 'on')])", document, null, 1, null])
+                        .numberValue > 0;
+    } catch (e) { scripted = true; }
+    return scripted;
+  }
   function settledNow() {
     if (open > 0) return false;
     var t = now();
     var deadline = (loadedAt < 0 ? t : loadedAt) + waiting.bound;
     for (var id in timers)
       if (timers[id] <= deadline) return false;  // its end is activity, which looks again
+    if (loadedAt >= 0 && !mayRunScripts()) return true;
     var quietAt = lastActivity + quietMs;
     if (t >= quietAt) return true;
     lookAgainIn(quietAt - t);
